@@ -1,0 +1,234 @@
+#include "platform/win32/testing/WineTest.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace wintest {
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void PumpFor(DWORD ms) {
+  DWORD start = GetTickCount();
+  do {
+    PumpMessages();
+    Sleep(5);
+  } while (GetTickCount() - start < ms);
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= timeoutMs) return done();
+    PumpMessages();
+    Sleep(5);
+  }
+  return true;
+}
+
+std::string WindowText(HWND wnd) {
+  int len = GetWindowTextLengthW(wnd);
+  std::wstring w(static_cast<size_t>(len) + 1, L'\0');
+  len = GetWindowTextW(wnd, w.data(), len + 1);
+  w.resize(static_cast<size_t>(std::max(len, 0)));
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string s(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                      nullptr);
+  return s;
+}
+
+std::string DlgItemText(HWND dlg, int id) { return WindowText(GetDlgItem(dlg, id)); }
+
+namespace {
+thread_local MessageBoxCatcher* g_catcher = nullptr;
+}
+
+MessageBoxCatcher::MessageBoxCatcher() {
+  g_catcher = this;
+  hook_ = SetWindowsHookExA(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
+}
+
+MessageBoxCatcher::~MessageBoxCatcher() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  g_catcher = nullptr;
+}
+
+LRESULT CALLBACK MessageBoxCatcher::CbtProc(int code, WPARAM wp, LPARAM lp) {
+  MessageBoxCatcher* self = g_catcher;
+  if (self && code == HCBT_ACTIVATE) {
+    HWND wnd = reinterpret_cast<HWND>(wp);
+    char cls[32] = {};
+    GetClassNameA(wnd, cls, sizeof cls);
+    if (std::strcmp(cls, "#32770") == 0 &&
+        std::find(self->ignore_.begin(), self->ignore_.end(), wnd) == self->ignore_.end() &&
+        std::find(self->pending_.begin(), self->pending_.end(), wnd) == self->pending_.end()) {
+      // The box's controls exist at activation; answer from a timer so the
+      // box's own modal loop is running when it closes.
+      self->pending_.push_back(wnd);
+      SetTimer(wnd, 0x5EED, 1, TimerProc);
+    }
+  }
+  return CallNextHookEx(self ? self->hook_ : nullptr, code, wp, lp);
+}
+
+VOID CALLBACK MessageBoxCatcher::TimerProc(HWND wnd, UINT, UINT_PTR id, DWORD) {
+  KillTimer(wnd, id);
+  if (g_catcher) g_catcher->Handle(wnd);
+}
+
+void MessageBoxCatcher::Handle(HWND box) {
+  Box b;
+  b.caption = WindowText(box);
+  // The message text is the static control 0xFFFF of a message box; for
+  // other dialogs take the longest static text.
+  HWND text = GetDlgItem(box, 0xFFFF);
+  if (text) {
+    b.text = WindowText(text);
+  } else {
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char cls[32] = {};
+      GetClassNameA(c, cls, sizeof cls);
+      std::string t = WindowText(c);
+      if (_stricmp(cls, "Static") == 0 && t.size() > b.text.size()) b.text = t;
+    }
+  }
+  boxes_.push_back(b);
+  if (onShow) onShow(box);
+  int answer = IDOK;
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.pop_front();
+  }
+  pending_.erase(std::remove(pending_.begin(), pending_.end(), box), pending_.end());
+  // A message box ends with the button's id; IDOK also works on boxes whose
+  // only button is OK.
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
+}
+
+bool SaveWindowShot(HWND wnd, const std::string& name) {
+  RECT r;
+  if (!GetWindowRect(wnd, &r)) return false;
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return false;
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  PumpFor(100);
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool ok = false;
+  if (bmp) {
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    SelectObject(mem, old);
+    DWORD stride = ((static_cast<DWORD>(w) * 3 + 3) & ~3u);
+    DWORD size = stride * static_cast<DWORD>(h);
+    BITMAPFILEHEADER fh = {};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof(BITMAPINFOHEADER);
+    fh.bfSize = fh.bfOffBits + size;
+    CreateDirectoryA("C:\\shots", nullptr);
+    std::string path = "C:\\shots\\" + name + ".bmp";
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f != INVALID_HANDLE_VALUE) {
+      DWORD done = 0;
+      ok = WriteFile(f, &fh, sizeof fh, &done, nullptr) &&
+           WriteFile(f, &bi.bmiHeader, sizeof(BITMAPINFOHEADER), &done, nullptr) &&
+           WriteFile(f, bits, size, &done, nullptr);
+      CloseHandle(f);
+    }
+    DeleteObject(bmp);
+  }
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return ok;
+}
+
+namespace {
+std::wstring Wide(const std::string& s) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+}  // namespace
+
+bool WriteFileOfSize(const std::string& path, std::uint64_t bytes, char fill) {
+  HANDLE f = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  std::string chunk(65536, fill);
+  bool ok = true;
+  while (ok && bytes > 0) {
+    DWORD n = static_cast<DWORD>(std::min<std::uint64_t>(bytes, chunk.size()));
+    DWORD done = 0;
+    ok = WriteFile(f, chunk.data(), n, &done, nullptr) && done == n;
+    bytes -= n;
+  }
+  CloseHandle(f);
+  return ok;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  HANDLE f = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  bool ok = WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) &&
+            done == text.size();
+  CloseHandle(f);
+  return ok;
+}
+
+bool MakeDirs(const std::string& path) {
+  std::wstring w = Wide(path);
+  for (size_t i = 3; i <= w.size(); ++i) {
+    if (i == w.size() || w[i] == L'\\' || w[i] == L'/') {
+      std::wstring part = w.substr(0, i);
+      if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return false;
+    }
+  }
+  return true;
+}
+
+void RemoveTree(const std::string& path) {
+  std::wstring w = Wide(path);
+  DWORD attr = GetFileAttributesW(w.c_str());
+  if (attr == INVALID_FILE_ATTRIBUTES) return;
+  if (!(attr & FILE_ATTRIBUTE_DIRECTORY) || (attr & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    SetFileAttributesW(w.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!DeleteFileW(w.c_str())) RemoveDirectoryW(w.c_str());
+    return;
+  }
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((w + L"\\*").c_str(), &fd);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      if (wcscmp(fd.cFileName, L".") == 0 || wcscmp(fd.cFileName, L"..") == 0) continue;
+      std::wstring child = w + L"\\" + fd.cFileName;
+      int n = WideCharToMultiByte(CP_UTF8, 0, child.c_str(), -1, nullptr, 0, nullptr, nullptr);
+      std::string c(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
+      WideCharToMultiByte(CP_UTF8, 0, child.c_str(), -1, c.data(), n, nullptr, nullptr);
+      RemoveTree(c);
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+  }
+  RemoveDirectoryW(w.c_str());
+}
+
+}  // namespace wintest

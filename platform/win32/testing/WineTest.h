@@ -1,0 +1,72 @@
+#pragma once
+// Helpers for tests that drive real windows in-process under Wine.
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+// Runs every pending message of this thread.
+void PumpMessages();
+// Pumps messages (sleeping briefly between rounds) for `ms` milliseconds.
+void PumpFor(DWORD ms);
+// Pumps until `done()` is true or `timeoutMs` passes; returns done().
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+
+// Text of a window or control (whole, UTF-8).
+std::string WindowText(HWND wnd);
+std::string DlgItemText(HWND dlg, int id);
+
+// Catches the message boxes (and any other #32770 dialog that is not in
+// `ignore`) that this thread shows while the catcher lives: records each
+// box's caption and text and closes it with the next queued answer
+// (IDOK when none is queued). Optionally runs `onShow` inside the box's modal
+// loop before answering.
+class MessageBoxCatcher {
+ public:
+  struct Box {
+    std::string caption;
+    std::string text;
+    UINT icon = 0;  // MB_ICONxxx guessed from the icon control, 0 if none found
+  };
+  MessageBoxCatcher();
+  ~MessageBoxCatcher();
+  MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+  MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
+
+  void QueueAnswer(int id) { answers_.push_back(id); }
+  // Dialog windows that are not boxes to catch (the dialog under test).
+  void Ignore(HWND wnd) { ignore_.push_back(wnd); }
+  const std::vector<Box>& Boxes() const { return boxes_; }
+  void Clear() { boxes_.clear(); }
+  std::function<void(HWND)> onShow;
+
+ private:
+  static LRESULT CALLBACK CbtProc(int code, WPARAM wp, LPARAM lp);
+  static VOID CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD);
+  void Handle(HWND box);
+
+  HHOOK hook_ = nullptr;
+  std::deque<int> answers_;
+  std::vector<HWND> ignore_;
+  std::vector<HWND> pending_;
+  std::vector<Box> boxes_;
+};
+
+// Saves the screen area of `wnd` (frame included; the test prefix runs in
+// Wine's virtual desktop) as C:\shots\<name>.bmp. The test runner copies the
+// shots out of the prefix and converts them to PNG. Returns false on failure.
+bool SaveWindowShot(HWND wnd, const std::string& name);
+
+// File helpers for fixtures (UTF-8 paths).
+bool WriteFileOfSize(const std::string& path, std::uint64_t bytes, char fill = 'x');
+bool WriteTextFile(const std::string& path, const std::string& text);
+bool MakeDirs(const std::string& path);
+// Removes a folder tree (or file); missing paths are fine.
+void RemoveTree(const std::string& path);
+
+}  // namespace wintest

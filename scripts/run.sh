@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# run.sh [PROGRAM] [ARGS...]
+# Installs what is missing, builds the Windows programs and starts PROGRAM
+# (tolm, Corvanite, lumibar or Sorvent; default tolm) under Wine with ARGS.
+# On a display it simply runs. Without one it starts Xvfb with Wine's virtual
+# desktop, waits SUITE_RUN_SECONDS (default 8), saves a screenshot to
+# SUITE_SCREENSHOT (default build/screenshot-PROGRAM.png) and ends what it started.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/setup.sh
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$(nproc)"
+
+prog=${1:-tolm}
+[ $# -gt 0 ] && shift
+exe=$root/build/windows/bin/$prog.exe
+if [ ! -f "$exe" ]; then
+  echo "run: no program $prog (built: $(cd build/windows/bin && ls *.exe | tr '\n' ' '))" >&2
+  exit 1
+fi
+
+export WINEPREFIX=${WINEPREFIX:-$root/build/run-prefix}
+export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  DISPLAY= wineboot -i >/dev/null 2>&1 || true
+  wineserver -w || true
+fi
+
+if [ -n "${DISPLAY:-}" ]; then
+  exec wine "$exe" "$@"
+fi
+
+shot=${SUITE_SCREENSHOT:-$root/build/screenshot-$prog.png}
+exec 8< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!"; wait)
+read -r _ xvfb_pid <&8
+read -r disp <&8
+export DISPLAY=:$disp
+trap 'wineserver -k >/dev/null 2>&1; kill $xvfb_pid 2>/dev/null' EXIT
+wine explorer /desktop=suite,1024x768 "$exe" "$@" >/dev/null 2>&1 &
+sleep "${SUITE_RUN_SECONDS:-8}"
+import -display ":$disp" -window root "$shot"
+echo "run: screenshot saved to $shot"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# wine-prefix.sh TEMPLATE_DIR
+# Makes (once) a booted 32-bit Wine prefix to copy test prefixes from.
+# Concurrent callers wait on a lock; the finished template holds a stamp file.
+set -euo pipefail
+template=$1
+mkdir -p "$(dirname "$template")"
+exec 9>"$template.lock"
+flock 9
+if [ ! -f "$template/.suite-ready" ]; then
+  rm -rf "$template"
+  home=$(mktemp -d)
+  WINEARCH=win32 WINEPREFIX="$template" WINEDEBUG=-all HOME="$home" \
+    WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= wineboot -i >/dev/null 2>&1 || true
+  WINEPREFIX="$template" wineserver -w || true
+  [ -f "$template/system.reg" ] || { echo "wine-prefix: wineboot failed" >&2; exit 1; }
+  rm -f "$template/dosdevices/z:"
+  # Every program of a test runs in Wine's virtual desktop, so frames and
+  # captions are drawn and screenshots show what a user sees.
+  cat > "$template/drive_c/desktop.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="1280x1024"
+REG
+  WINEARCH=win32 WINEPREFIX="$template" WINEDEBUG=-all HOME="$home" DISPLAY= \
+    wine regedit /S 'C:\desktop.reg' >/dev/null 2>&1 || true
+  WINEPREFIX="$template" wineserver -w || true
+  rm -f "$template/drive_c/desktop.reg"
+  rm -rf "$home"
+  touch "$template/.suite-ready"
+fi

@@ -125,3 +125,22 @@ function(suite_fuzz_target target)
                    -timeout=10 ${corpus} ${seeds})
   set_tests_properties(${target} PROPERTIES TIMEOUT 600)
 endfunction()
+
+# suite_benchmark(<target> SOURCES ... [LIBS ...] [DRIVES ...])
+# A Windows console program in <build>/bench, run by scripts/bench.sh under
+# Wine (with --quick from the test command, so it keeps building and running).
+function(suite_benchmark target)
+  if(NOT SUITE_WINDOWS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;DRIVES" ${ARGN})
+  configure_file(${SUITE_ROOT}/cmake/app.manifest.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest @ONLY)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc
+       "1 24 \"${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest\"\n")
+  add_executable(${target} ${A_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${target} PRIVATE ${A_LIBS})
+  string(REPLACE ";" " " drives "${A_DRIVES}")
+  file(WRITE ${CMAKE_BINARY_DIR}/bench/${target}.drives "${drives}\n")
+endfunction()

@@ -34,8 +34,11 @@ fi
 
 shot=${SUITE_SCREENSHOT:-$root/build/screenshot-$prog.png}
 exec 8< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!"; wait)
-read -r _ xvfb_pid <&8
-read -r disp <&8
+xvfb_pid="" disp=""
+for _ in 1 2; do
+  read -r a b <&8 || break
+  if [ "$a" = pid ]; then xvfb_pid=$b; else disp=$a; fi
+done
 export DISPLAY=:$disp
 trap 'wineserver -k >/dev/null 2>&1; kill $xvfb_pid 2>/dev/null' EXIT
 wine explorer /desktop=suite,1024x768 "$exe" "$@" >/dev/null 2>&1 &

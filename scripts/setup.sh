@@ -6,7 +6,7 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
 
-pkgs=(cmake make ninja-build g++ clang libclang-rt-14-dev googletest
+pkgs=(cmake make g++ clang libclang-rt-14-dev googletest
       mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
       wine wine32:i386 xvfb xauth x11-utils x11-apps imagemagick xdotool)
 for p in "${pkgs[@]}"; do
@@ -21,7 +21,7 @@ if [ ${#need[@]} -gt 0 ]; then
   fi
   echo "setup: installing ${need[*]}"
   $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${need[@]}"
 fi
 
 for tool in cmake i686-w64-mingw32-g++-posix i686-w64-mingw32-windres wine Xvfb clang++; do

@@ -50,8 +50,10 @@ export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVE
 
 if [ -z "${DISPLAY:-}" ]; then
   exec 8< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null & echo "pid $!"; wait)
-  read -r _ xvfb_pid <&8
-  read -r disp <&8
+  for _ in 1 2; do
+    read -r a b <&8 || break
+    if [ "$a" = pid ]; then xvfb_pid=$b; else disp=$a; fi
+  done
   export DISPLAY=:$disp
 fi
 

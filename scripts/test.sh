@@ -14,12 +14,20 @@ cmake --build --preset native -j"$jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
 
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 status=0
-ctest --preset native -j"$jobs" || status=1
+ctest --preset native -j"$jobs" 2>&1 | tee -a "$log" || status=1
 # Every Windows test starts its own Xvfb, so windows of parallel tests never meet.
-env -u DISPLAY -u WAYLAND_DISPLAY ctest --preset windows -j"$jobs" || status=1
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --preset windows -j"$jobs" 2>&1 | tee -a "$log" || status=1
 
 if [ -x scripts/bench.sh ]; then
   scripts/bench.sh --quick || status=1
 fi
+
+# One closing line over both test runs.
+read -r passed failed < <(awk '/tests passed, [0-9]+ tests failed out of/ {
+    total += $NF; bad += $(NF-5) } END { print total - bad, bad + 0 }' "$log")
+echo "tests: ${passed:-0} passed, ${failed:-0} failed"
+[ "${failed:-0}" -eq 0 ] || status=1
 exit $status

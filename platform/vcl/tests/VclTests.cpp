@@ -1,0 +1,463 @@
+// The form layer driven under Wine: real windows, real menus, the real
+// registry and ini files of the test prefix.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Registry.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/win32/testing/WineTest.h"
+
+using namespace vcl;
+
+namespace {
+
+TApplication& App() {
+  static TApplication* app = [] {
+    auto* a = new TApplication;
+    a->SetTitle("Layer tests");
+    return a;
+  }();
+  return *app;
+}
+
+// Presses a key with the given modifiers held, through the thread's queue.
+void PressKey(HWND target, WORD key, bool ctrl) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  state[VK_CONTROL] = ctrl ? 0x80 : 0;
+  SetKeyboardState(state);
+  PostMessageA(target, WM_KEYDOWN, key, 1);
+  App().ProcessMessages();
+  state[VK_CONTROL] = 0;
+  SetKeyboardState(state);
+}
+
+struct Counter : TComponent {
+  Counter(TComponent* owner, std::vector<std::string>* log, std::string name)
+      : TComponent(owner), log_(log) {
+    SetName(std::move(name));
+  }
+  ~Counter() override { log_->push_back(Name()); }
+  std::vector<std::string>* log_;
+};
+
+}  // namespace
+
+TEST(Component, OwnerDeletesItsComponentsLastFirst) {
+  std::vector<std::string> log;
+  auto* root = new Counter(nullptr, &log, "root");
+  new Counter(root, &log, "a");
+  auto* b = new Counter(root, &log, "b");
+  new Counter(b, &log, "b1");
+  auto* c = new Counter(root, &log, "c");
+  delete c;  // leaves its owner's list
+  EXPECT_EQ(root->FindComponent("c"), nullptr);
+  EXPECT_EQ(root->FindComponent("b"), b);
+  delete root;
+  // Each destructor logs before its components go: root, then b (created
+  // after a) with its own b1, then a.
+  EXPECT_EQ(log, (std::vector<std::string>{"c", "root", "b", "b1", "a"}));
+}
+
+TEST(Hints, ShortAndLongParts) {
+  struct Case { const char* hint; const char* shortPart; const char* longPart; };
+  const Case cases[] = {{"Scan|Scan a single folder", "Scan", "Scan a single folder"},
+                        {"Open a scan file", "Open a scan file", "Open a scan file"},
+                        {"|status only", "", "status only"},
+                        {"", "", ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetShortHint(c.hint), c.shortPart) << c.hint;
+    EXPECT_EQ(GetLongHint(c.hint), c.longPart) << c.hint;
+  }
+  EXPECT_EQ(ShortCutToText(ShortCut('O', scCtrl)), "Ctrl+O");
+  EXPECT_EQ(ShortCutToText(ShortCut(VK_DELETE, scCtrl)), "Ctrl+Del");
+  EXPECT_EQ(ShortCutToText(VK_F1), "F1");
+}
+
+TEST(Form, ObjectFromCreateParamsAndReflectedCommands) {
+  App();
+  TForm form(nullptr);
+  EXPECT_EQ(TWinControl::FromHandle(form.Handle()), &form);
+  auto* button = new TButton(&form, &form, "Press");
+  int clicks = 0;
+  button->OnClick = [&] { ++clicks; };
+  // BM_CLICK makes the button send WM_COMMAND to the form, which reflects
+  // it to the button's object.
+  SendMessageA(button->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(wintest::WindowText(button->Handle()), "Press");
+  EXPECT_EQ(TWinControl::FindControl(button->Handle()), button);
+}
+
+TEST(Form, ModalRunEndsWithTheButtonsResult) {
+  App();
+  TForm dlg(nullptr);
+  dlg.SetBorderStyle(TBorderStyle::Dialog);
+  dlg.SetPosition(TPosition::ScreenCenter);
+  dlg.SetClientSize(200, 100);
+  auto* edit = new TEdit(&dlg, &dlg);
+  auto* ok = new TButton(&dlg, &dlg, "OK");
+  ok->SetBounds(20, 60, 75, 25);
+  ok->SetModalResult(mrOk);
+  ok->SetDefault(true);
+  auto* cancel = new TButton(&dlg, &dlg, "Cancel");
+  cancel->SetBounds(100, 60, 75, 25);
+  cancel->SetModalResult(mrCancel);
+  cancel->SetCancel(true);
+  int shows = 0, closes = 0;
+  dlg.OnShow = [&] { ++shows; EXPECT_FALSE(IsWindowVisible(dlg.Handle())); };
+  dlg.OnClose = [&](TCloseAction&) { ++closes; };
+
+  // Clicked OK.
+  PostMessageA(ok->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(dlg.ShowModal(), mrOk);
+  EXPECT_FALSE(IsWindowVisible(dlg.Handle()));
+
+  // Esc in the edit box runs the cancel button; Enter the default one.
+  edit->SetFocus();
+  PostMessageA(edit->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_EQ(dlg.ShowModal(), mrCancel);
+  PostMessageA(edit->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+  EXPECT_EQ(dlg.ShowModal(), mrOk);
+  EXPECT_EQ(shows, 3);
+  EXPECT_EQ(closes, 3);
+
+  // The close box while a close query refuses keeps the form up.
+  bool allow = false;
+  dlg.OnCloseQuery = [&](bool& can) { can = allow; };
+  PostMessageA(dlg.Handle(), WM_CLOSE, 0, 0);
+  TTimer later(nullptr);
+  later.SetInterval(150);
+  later.OnTimer = [&] {
+    EXPECT_TRUE(IsWindowVisible(dlg.Handle()));
+    allow = true;
+    PostMessageA(dlg.Handle(), WM_CLOSE, 0, 0);
+    later.SetEnabled(false);
+  };
+  EXPECT_EQ(dlg.ShowModal(), mrCancel);
+}
+
+TEST(Form, EndOfSessionAsksTheCloseQuery) {
+  App();
+  TForm form(nullptr);
+  bool allow = false;
+  form.OnCloseQuery = [&](bool& can) { can = allow; };
+  EXPECT_EQ(SendMessageA(form.Handle(), WM_QUERYENDSESSION, 0, 0), FALSE);
+  allow = true;
+  EXPECT_EQ(SendMessageA(form.Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+}
+
+TEST(Form, BorderlessStayOnTopWithoutTaskbarButton) {
+  App();
+  TForm form(nullptr);
+  form.SetBorderStyle(TBorderStyle::None);
+  form.SetStayOnTop(true);
+  form.SetTaskbarButton(false);
+  form.SetBounds(10, 20, 120, 40);
+  form.Show();
+  LONG style = GetWindowLongA(form.Handle(), GWL_STYLE);
+  LONG ex = GetWindowLongA(form.Handle(), GWL_EXSTYLE);
+  EXPECT_FALSE(style & WS_CAPTION);
+  EXPECT_TRUE(ex & WS_EX_TOPMOST);
+  EXPECT_FALSE(ex & WS_EX_APPWINDOW);
+  EXPECT_NE(GetWindow(form.Handle(), GW_OWNER), nullptr);  // owned: no button
+  RECT r;
+  GetWindowRect(form.Handle(), &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.right - r.left, 120);
+  EXPECT_EQ(form.Width(), 120);
+  form.Hide();
+}
+
+TEST(Layout, AlignedChildrenAndSplitter) {
+  App();
+  TForm form(nullptr);
+  form.SetClientSize(400, 300);
+  auto* top = new TPanel(&form, &form);
+  top->SetHeight(30);
+  top->SetAlign(TAlign::Top);
+  auto* bottom = new TPanel(&form, &form);
+  bottom->SetHeight(19);
+  bottom->SetAlign(TAlign::Bottom);
+  auto* left = new TPanel(&form, &form);
+  left->SetWidth(168);
+  left->SetAlign(TAlign::Left);
+  auto* split = new TSplitter(&form, &form);
+  auto* client = new TPanel(&form, &form);
+  client->SetAlign(TAlign::Client);
+  form.Realign();
+  EXPECT_EQ(top->Width(), 400);
+  EXPECT_EQ(bottom->Top(), 281);
+  EXPECT_EQ(left->Top(), 30);
+  EXPECT_EQ(left->Height(), 251);
+  EXPECT_EQ(split->Left(), 168);
+  EXPECT_EQ(client->Left(), 171);
+  EXPECT_EQ(client->Width(), 229);
+  split->MoveBy(32);
+  EXPECT_EQ(left->Width(), 200);
+  EXPECT_EQ(client->Left(), 203);
+  split->MoveBy(-1000);  // not below the minimum size
+  EXPECT_EQ(left->Width(), split->MinSize());
+  top->Hide();
+  EXPECT_EQ(left->Top(), 0);
+}
+
+namespace {
+struct MenuForm {
+  TForm form{nullptr};
+  TMainMenu* menu = new TMainMenu(&form);
+  TMenuItem* file = new TMenuItem(&form);
+  TMenuItem* open = new TMenuItem(&form);
+  TMenuItem* view = new TMenuItem(&form);
+  TMenuItem* list = new TMenuItem(&form);
+  TMenuItem* details = new TMenuItem(&form);
+  TMenuItem* stop = new TMenuItem(&form);
+  std::vector<std::string> log;
+  MenuForm() {
+    file->SetCaption("&File");
+    open->SetCaption("&Open...");
+    open->SetShortCut(ShortCut('O', scCtrl));
+    open->SetHint("Open a file");
+    view->SetCaption("&View");
+    list->SetCaption("&List");
+    details->SetCaption("&Details");
+    for (TMenuItem* r : {list, details}) {
+      r->SetRadioItem(true);
+      r->SetGroupIndex(1);
+    }
+    stop->SetCaption("S&top");
+    menu->Items()->Add(file);
+    file->Add(open);
+    menu->Items()->Add(view);
+    view->Add(list);
+    view->Add(details);
+    menu->Items()->Add(stop);
+    form.SetMenu(menu);
+    file->OnClick = [this] { log.push_back("file opens"); };
+    open->OnClick = [this] { log.push_back("open"); };
+    stop->OnClick = [this] { log.push_back("stop"); };
+    form.Show();
+  }
+};
+
+std::string BarText(HMENU bar, int pos) {
+  char buf[64] = {};
+  GetMenuStringA(bar, static_cast<UINT>(pos), buf, sizeof buf, MF_BYPOSITION);
+  return buf;
+}
+}  // namespace
+
+TEST(Menus, EntriesChecksAndHiddenTopLevelItems) {
+  App();
+  MenuForm m;
+  HMENU bar = GetMenu(m.form.Handle());
+  ASSERT_EQ(GetMenuItemCount(bar), 3);
+  EXPECT_EQ(BarText(bar, 0), "&File");
+  char buf[64] = {};
+  GetMenuStringA(m.file->Handle(), 0, buf, sizeof buf, MF_BYPOSITION);
+  EXPECT_STREQ(buf, "&Open...\tCtrl+O");
+
+  // Radio group: checking one unchecks the other.
+  m.details->SetChecked(true);
+  m.list->SetChecked(true);
+  EXPECT_FALSE(m.details->Checked());
+  EXPECT_TRUE(GetMenuState(m.view->Handle(), m.list->Command(), MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(GetMenuState(m.view->Handle(), m.details->Command(), MF_BYCOMMAND) & MF_CHECKED);
+
+  // Hidden menus leave the bar; the bar item "S&top" is a command itself.
+  m.file->SetVisible(false);
+  m.view->SetVisible(false);
+  ASSERT_EQ(GetMenuItemCount(bar), 1);
+  EXPECT_EQ(BarText(bar, 0), "S&top");
+  SendMessageA(m.form.Handle(), WM_COMMAND, m.stop->Command(), 0);
+  m.stop->SetVisible(false);
+  m.file->SetVisible(true);
+  m.view->SetVisible(true);
+  ASSERT_EQ(GetMenuItemCount(bar), 2);
+  EXPECT_EQ(BarText(bar, 1), "&View");
+  EXPECT_EQ(m.log, std::vector<std::string>{"stop"});
+
+  // A disabled entry does not run; its hint reaches the application.
+  m.open->SetEnabled(false);
+  SendMessageA(m.form.Handle(), WM_COMMAND, m.open->Command(), 0);
+  EXPECT_EQ(m.log.size(), 1u);
+  std::string hint;
+  App().OnHint = [&] { hint = App().Hint(); };
+  SendMessageA(m.form.Handle(), WM_MENUSELECT, MAKEWPARAM(m.open->Command(), MF_HILITE),
+               reinterpret_cast<LPARAM>(m.file->Handle()));
+  EXPECT_EQ(hint, "Open a file");
+  App().OnHint = nullptr;
+}
+
+TEST(Menus, ShortcutsRunTheMenusOpeningHandlerAndObeyDisabledMenus) {
+  App();
+  MenuForm m;
+  auto* edit = new TEdit(&m.form, &m.form);
+  edit->SetFocus();
+  PressKey(edit->Handle(), 'O', true);
+  EXPECT_EQ(m.log, (std::vector<std::string>{"file opens", "open"}));
+
+  // The opening handler decides: it disables the entry before it is tested.
+  m.log.clear();
+  m.file->OnClick = [&] { m.log.push_back("file opens"); m.open->SetEnabled(false); };
+  PressKey(edit->Handle(), 'O', true);
+  EXPECT_EQ(m.log, std::vector<std::string>{"file opens"});
+
+  // Under a disabled (busy) menu nothing runs, not even the handler.
+  m.log.clear();
+  m.open->SetEnabled(true);
+  m.file->SetEnabled(false);
+  PressKey(edit->Handle(), 'O', true);
+  EXPECT_TRUE(m.log.empty());
+  // Without Ctrl the key is an ordinary key.
+  m.file->SetEnabled(true);
+  PressKey(edit->Handle(), 'O', false);
+  EXPECT_TRUE(m.log.empty());
+}
+
+TEST(Menus, PopupShortcutsOnlyWhileTheirControlHasFocus) {
+  App();
+  TForm form(nullptr);
+  auto* popup = new TPopupMenu(&form);
+  auto* all = new TMenuItem(&form);
+  all->SetCaption("Select &All");
+  all->SetShortCut(ShortCut('A', scCtrl));
+  popup->Items()->Add(all);
+  int runs = 0, opened = 0;
+  all->OnClick = [&] { ++runs; };
+  popup->OnPopup = [&] { ++opened; };
+  auto* withMenu = new TEdit(&form, &form);
+  withMenu->SetPopupMenu(popup);
+  auto* other = new TEdit(&form, &form);
+  form.Show();
+  withMenu->SetFocus();
+  PressKey(withMenu->Handle(), 'A', true);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(opened, 0);  // a shortcut does not open the menu
+  other->SetFocus();
+  PressKey(other->Handle(), 'A', true);
+  EXPECT_EQ(runs, 1);
+  withMenu->SetFocus();
+  withMenu->SetEnabled(false);  // a control taking no input
+  PressKey(withMenu->Handle(), 'A', true);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(Timer, FiresAtItsIntervalUntilDisabled) {
+  App();
+  TTimer t(nullptr);
+  int n = 0;
+  t.SetInterval(20);
+  t.OnTimer = [&] {
+    if (++n == 3) t.SetEnabled(false);
+  };
+  EXPECT_TRUE(wintest::PumpUntil([&] { return n >= 3; }, 3000));
+  wintest::PumpFor(100);
+  EXPECT_EQ(n, 3);
+}
+
+TEST(Canvas, DrawsWithItsToolsAndRestoresTheDC) {
+  HDC screen = GetDC(nullptr);
+  win32::MemoryDC dc(screen);
+  win32::Bitmap bmp(CreateCompatibleBitmap(screen, 50, 50));
+  ReleaseDC(nullptr, screen);
+  win32::SelectGuard keep(dc, bmp);
+  HGDIOBJ pen0 = GetCurrentObject(dc, OBJ_PEN), brush0 = GetCurrentObject(dc, OBJ_BRUSH);
+  {
+    TCanvas c(dc);
+    c.Brush().SetColor(clRed);
+    c.Pen().SetColor(clBlue);
+    c.Rectangle(0, 0, 50, 50);
+    EXPECT_EQ(GetPixel(dc, 25, 25), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 0, 25), RGB(0, 0, 255));
+    c.Brush().SetColor(clYellow);  // a new brush replaces the selected one
+    RECT r{10, 10, 20, 20};
+    c.TextRect(r, 10, 10, "");
+    EXPECT_EQ(GetPixel(dc, 15, 15), RGB(255, 255, 0));
+    EXPECT_GT(c.TextHeight("O"), 0);
+  }
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen0);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush0);
+}
+
+TEST(ComboBox, ProgramChangesRunNoChangeHandler) {
+  App();
+  TForm form(nullptr);
+  auto* combo = new TComboBox(&form, &form, TComboStyle::DropDownList);
+  for (const char* s : {"zero", "one", "two"}) combo->AddItem(s);
+  int changes = 0;
+  combo->OnChange = [&] { ++changes; };
+  combo->SetItemIndex(2);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Item(1), "one");
+  EXPECT_EQ(changes, 0);
+  // The user's choice reaches the parent as CBN_SELCHANGE.
+  SendMessageA(form.Handle(), WM_COMMAND, MAKEWPARAM(combo->ControlId(), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo->Handle()));
+  EXPECT_EQ(changes, 1);
+}
+
+TEST(MessageDialogs, KindsCaptionsAndAnswers) {
+  App();
+  wintest::MessageBoxCatcher catcher;
+  catcher.QueueAnswer(IDCANCEL);
+  EXPECT_EQ(MessageDlg("Sure?", TMsgDlgType::Confirmation, mbOKCancel), mrCancel);
+  EXPECT_EQ(MessageDlg("Bad file", TMsgDlgType::Error, mbOK), mrOk);
+  ShowMessage("Done");
+  ASSERT_EQ(catcher.Boxes().size(), 3u);
+  EXPECT_EQ(catcher.Boxes()[0].caption, "Confirm");
+  EXPECT_EQ(catcher.Boxes()[0].text, "Sure?");
+  EXPECT_EQ(catcher.Boxes()[1].caption, "Error");
+  EXPECT_EQ(catcher.Boxes()[2].caption, "Information");
+}
+
+TEST(Registry, RegIniFileKeepsTextValuesOneSubkeyPerSection) {
+  TRegIniFile ini("vcltest.ini");
+  EXPECT_EQ(ini.ReadInteger("Main", "Top", 7), 7);  // no key yet
+  ini.WriteInteger("Main", "Top", 3);
+  EXPECT_EQ(ini.ReadInteger("Main", "Top", 0), 3);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("vcltest.ini\\Main"));
+  EXPECT_EQ(reg.ReadString("Top"), "3");  // stored as text
+  reg.CloseKey();
+  // Text that is not a number, and a value of another type, read as the default.
+  ini.WriteString("Main", "Top", "x3");
+  EXPECT_EQ(ini.ReadInteger("Main", "Top", 0), 0);
+  ASSERT_TRUE(reg.OpenKey("vcltest.ini\\Main", false));
+  reg.WriteInteger("Dword", 5);
+  EXPECT_EQ(ini.ReadInteger("Main", "Dword", -1), -1);
+  EXPECT_THROW(reg.ReadString("Dword"), Exception);
+  EXPECT_THROW(reg.ReadInteger("Missing"), Exception);
+  reg.CloseKey();
+  EXPECT_TRUE(reg.DeleteKey("vcltest.ini"));
+  EXPECT_FALSE(reg.KeyExists("vcltest.ini"));
+  int v = 0;
+  EXPECT_TRUE(TryStrToInt(" -12", v));
+  EXPECT_EQ(v, -12);
+  EXPECT_FALSE(TryStrToInt("99999999999", v));
+  EXPECT_FALSE(TryStrToInt("", v));
+}
+
+TEST(Registry, IniFileWithABareNameLiesInTheWindowsFolder) {
+  TIniFile ini("VCLTEST.INI");
+  EXPECT_FALSE(ini.ValueExists("MainWindow", "Left"));
+  ini.WriteInteger("MainWindow", "Left", 84);
+  ini.WriteString("MainWindow", "Long", std::string(6000, 'z'));
+  char windir[MAX_PATH];
+  GetWindowsDirectoryA(windir, MAX_PATH);
+  std::string path = std::string(windir) + "\\VCLTEST.INI";
+  EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(TIniFile(path).ReadInteger("MainWindow", "Left", 0), 84);
+  EXPECT_EQ(ini.ReadString("MainWindow", "Long", "").size(), 6000u);  // read whole
+  ini.EraseSection("MainWindow");
+  EXPECT_EQ(ini.ReadInteger("MainWindow", "Left", -1), -1);
+  DeleteFileA(path.c_str());
+}

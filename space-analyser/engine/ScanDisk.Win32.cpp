@@ -1,0 +1,205 @@
+// TScanDisk::Scan: the walk over FindFirstFileA/FindNextFileA.
+//
+// Each folder is listed once and its handle closed before its subfolders are
+// walked (with the usual "*.*" mask the same listing gives the folders and
+// the files; another mask is listed a second time for the files). The walk
+// keeps its own stack. Reparse points (junctions, folder symlinks) stay as
+// empty folder entries, and a folder whose identity (volume serial and file
+// index) was already walked in this root or drive is left empty too, so a
+// link that does not carry the reparse attribute cannot loop either.
+#include <windows.h>
+
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+#include "space-analyser/engine/ScanDisk.h"
+
+namespace {
+
+struct FolderId {
+  DWORD serial, high, low;
+  bool operator==(const FolderId& o) const {
+    return serial == o.serial && high == o.high && low == o.low;
+  }
+};
+struct FolderIdHash {
+  std::size_t operator()(const FolderId& id) const {
+    return (static_cast<std::size_t>(id.low) * 0x9E3779B1u) ^ id.high ^ (id.serial << 7);
+  }
+};
+
+bool IsDots(const char* name) {
+  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+std::uint64_t Time64(const FILETIME& t) {
+  return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
+TDiskItem* NewEntry(const TDiskItem& parent, const WIN32_FIND_DATAA& fd, TItemKind kind) {
+  TDiskItem* item = new TDiskItem;
+  item->Kind = kind;
+  item->Attr = fd.dwFileAttributes;
+  item->CreationTime = Time64(fd.ftCreationTime);
+  item->LastWriteTime = Time64(fd.ftLastWriteTime);
+  item->LastAccessTime = Time64(fd.ftLastAccessTime);
+  item->Name = fd.cFileName;
+  item->Path.reserve(parent.Path.size() + 1 + item->Name.size());
+  item->Path = parent.Path;
+  item->Path += '\\';
+  item->Path += item->Name;
+  return item;
+}
+
+}  // namespace
+
+struct TScanDisk::WalkState {
+  std::unordered_set<FolderId, FolderIdHash> walked;
+  bool singleListing = false;  // the mask lists every entry
+};
+
+void TScanDisk::Scan() {
+  TotalBytes = FileCount = FolderCount = 0;
+  ReleaseDiskTree(Root);
+  Root = nullptr;
+  try {
+    Root = new TDiskItem;
+    const bool maskOk = IsValidFileMask(FileMask);
+    const bool allEntries = FileMask == "*.*" || FileMask == "*";
+    if (!MultiDrive) {
+      Root->Kind = ikFolder;
+      Root->Name = Root->Path = RootCaption();
+      if (maskOk && IsValidRootPath(RootPath)) {
+        WalkState state;
+        state.singleListing = allEntries;
+        ScanTree(Root, state);
+      }
+    } else {
+      Root->Kind = ikCollection;
+      Root->Name = Root->Path = "Drive(s) " + RootCaption();
+      for (int bit = 0; bit < 26; ++bit) {
+        if (!(Drives & (1u << bit))) continue;
+        TDiskItem* drive = new TDiskItem;
+        drive->Next = Root->Child;
+        Root->Child = drive;
+        drive->Kind = ikFolder;
+        drive->Name = drive->Path = std::string(1, static_cast<char>('a' + bit)) + ":";
+        if (maskOk) {
+          WalkState state;
+          state.singleListing = allEntries;
+          ScanTree(drive, state);
+        }
+        Root->Size += drive->Total;
+        Root->Total += drive->Total;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    ReleaseDiskTree(Root);
+    Root = nullptr;
+    TotalBytes = FileCount = FolderCount = 0;
+    SetScanTimeNow();
+    throw EEngineError("Out of memory");
+  }
+  SetScanTimeNow();
+}
+
+void TScanDisk::ScanTree(TDiskItem* top, WalkState& state) {
+  // Lists one folder into its child list (subfolders first, then the
+  // accepted files) unless the stop flag is set or the folder was walked.
+  auto enter = [&](TDiskItem* folder) {
+    if (CheckStop()) return;
+    // "C:" alone names the current folder of drive C, not its root.
+    std::string self = folder->Path;
+    if (self.size() == 2 && self[1] == ':') self += '\\';
+    HANDLE dir = CreateFileA(self.c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir != INVALID_HANDLE_VALUE) {
+      BY_HANDLE_FILE_INFORMATION info;
+      bool known = GetFileInformationByHandle(dir, &info) &&
+                   (info.nFileIndexHigh | info.nFileIndexLow) != 0;
+      CloseHandle(dir);
+      if (known &&
+          !state.walked.insert({info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                                info.nFileIndexLow})
+               .second)
+        return;
+    }
+
+    TDiskItem* lastFolder = nullptr;
+    TDiskItem* firstFile = nullptr;
+    TDiskItem* lastFile = nullptr;
+    auto addFile = [&](const WIN32_FIND_DATAA& fd) {
+      std::int64_t size = static_cast<std::int64_t>(
+          (static_cast<std::uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow);
+      if ((SizeMode == smSmaller && !(size < SizeLimit)) ||
+          (SizeMode == smLargerOrEqual && !(size >= SizeLimit)))
+        return;
+      TDiskItem* item = NewEntry(*folder, fd, ikFile);
+      item->Size = item->Total = size;
+      (lastFile ? lastFile->Next : firstFile) = item;
+      lastFile = item;
+      folder->Size += size;
+      folder->Total += size;
+      ++FileCount;
+      TotalBytes += size;
+    };
+
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA((folder->Path + "\\*.*").c_str(), &fd);
+    if (StatusBar) StatusBar("Scanning " + folder->Path);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+          if (IsDots(fd.cFileName)) continue;
+          TDiskItem* item = NewEntry(*folder, fd, ikFolder);
+          (lastFolder ? lastFolder->Next : folder->Child) = item;
+          lastFolder = item;
+        } else if (state.singleListing) {
+          addFile(fd);
+        }
+      } while (FindNextFileA(find, &fd));
+      FindClose(find);
+    }
+    if (!state.singleListing) {
+      find = FindFirstFileA((folder->Path + "\\" + FileMask).c_str(), &fd);
+      if (find != INVALID_HANDLE_VALUE) {
+        do {
+          if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDots(fd.cFileName))
+            addFile(fd);
+        } while (FindNextFileA(find, &fd));
+        FindClose(find);
+      }
+    }
+    (lastFolder ? lastFolder->Next : folder->Child) = firstFile;
+  };
+
+  struct Frame {
+    TDiskItem* folder;
+    TDiskItem* next;  // next subfolder to walk
+  };
+  std::vector<Frame> stack;
+  enter(top);
+  stack.push_back({top, top->Child});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    TDiskItem* sub = f.next;
+    if (!sub || sub->Kind != ikFolder) {
+      TDiskItem* done = f.folder;
+      stack.pop_back();
+      if (!stack.empty()) {
+        stack.back().folder->Total += done->Total;
+        ++FolderCount;
+      }
+      continue;
+    }
+    f.next = sub->Next;
+    if (sub->Attr & FILE_ATTRIBUTE_REPARSE_POINT) {
+      ++FolderCount;  // the link itself, never what it points to
+      continue;
+    }
+    enter(sub);
+    stack.push_back({sub, sub->Child});
+  }
+}

@@ -1,0 +1,477 @@
+#include "disk-reporter/mainwnd/CorvaniteDialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "disk-reporter/controls/ReporterFont.h"
+#include "disk-reporter/mainwnd/Messages.h"
+#include "disk-reporter/resources/resource.h"
+#include "disk-reporter/settings/Settings.h"
+#include "disk-reporter/volumes/VolumeList.h"
+
+namespace {
+
+constexpr const char* kTitle = "Corvanite v1.14";
+
+enum DrivePic { kPicHd, kPicRam, kPicFloppyIn, kPicFloppyOut, kPicNetwork, kPicCdIn, kPicCdOut };
+constexpr UINT kDrivePicIds[] = {IDB_DRIVE_HD,      IDB_DRIVE_RAM,    IDB_DRIVE_FLOPPY_IN,
+                                 IDB_DRIVE_FLOPPY_OUT, IDB_DRIVE_NETWORK, IDB_DRIVE_CD_IN,
+                                 IDB_DRIVE_CD_OUT};
+
+int RealNumColors(HDC dc) { return ::GetDeviceCaps(dc, NUMCOLORS); }
+
+HWND MakeStatic(HWND parent, DWORD style, int x, int y, int w, int h, int id) {
+  return ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                           ::GetModuleHandleA(nullptr), nullptr);
+}
+
+void FillSolid(HDC dc, int x, int y, int w, int h, COLORREF c) {
+  RECT r = {x, y, x + w, y + h};
+  COLORREF old = ::SetBkColor(dc, c);
+  ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+  ::SetBkColor(dc, old);
+}
+
+// A one-pixel outline of (x, y, w, h): top and left in one colour, bottom and right in another.
+void Outline(HDC dc, int x, int y, int w, int h, COLORREF topLeft, COLORREF bottomRight) {
+  win32::Pen tl(::CreatePen(PS_SOLID, 1, topLeft));
+  win32::Pen br(::CreatePen(PS_SOLID, 1, bottomRight));
+  {
+    win32::SelectGuard g(dc, tl);
+    ::MoveToEx(dc, x, y + h - 1, nullptr);
+    ::LineTo(dc, x, y);
+    ::LineTo(dc, x + w - 1, y);
+  }
+  win32::SelectGuard g(dc, br);
+  ::MoveToEx(dc, x + w - 1, y, nullptr);
+  ::LineTo(dc, x + w - 1, y + h - 1);
+  ::LineTo(dc, x - 1, y + h - 1);
+}
+
+bool IsMediaType(std::int32_t type) {
+  return type == kDriveRemovable || type == kDriveRemote || type == kDriveCdRom;
+}
+
+}  // namespace
+
+int (*CCorvaniteDialog::s_pfnNumColors)(HDC) = &RealNumColors;
+
+BEGIN_MESSAGE_MAP(CCorvaniteDialog, CDialog)
+  ON_WM_PAINT()
+  ON_WM_QUERYDRAGICON()
+  ON_WM_TIMER()
+  ON_WM_LBUTTONUP()
+  ON_WM_DESTROY()
+  ON_WM_CTLCOLOR()
+  ON_BN_CLICKED(IDC_SETTINGS, OnSettings)
+  ON_BN_CLICKED(IDC_ABOUT, OnAbout)
+END_MESSAGE_MAP()
+
+CCorvaniteDialog::CCorvaniteDialog() : CDialog(IDD_CORVANITE, nullptr) {
+  m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_MAIN));
+  m_hTrayIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_TRAY));
+  g_dwCfgVal1 = 0;
+  LoadSaveSettings(kDefaultInterval, kDefaultDrives, 0);
+  g_VolumeList.BuildVolumeList();
+  m_pRows.resize(static_cast<std::size_t>(g_VolumeList.m_nCount));
+}
+
+CCorvaniteDialog::~CCorvaniteDialog() {
+  RemoveTrayIcon();
+  for (VolumeRow& row : m_pRows)
+    for (HWND w : {row.hwndPicture, row.hwndName, row.hwndTotal, row.hwndUsed, row.hwndFree})
+      if (w && ::IsWindow(w)) ::DestroyWindow(w);
+  m_pRows.clear();
+}
+
+void CCorvaniteDialog::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, IDC_FOOTER, m_wndFooter);
+  DDX_Control(dx, IDC_SWAP_TEXT, m_wndSwapText);
+  DDX_Control(dx, IDC_TOTAL_TEXT, m_wndTotalText);
+  DDX_Control(dx, IDC_FREE_TEXT, m_wndFreeText);
+  DDX_Control(dx, IDC_MEM_USAGE, m_wndMemUsage);
+}
+
+BOOL CCorvaniteDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+  m_bLargeFonts = AfxIsLargeFontScreen(m_hWnd) ? 1 : 0;
+  AddTrayIcon();
+
+  g_VolumeList.RefreshVolumeSizes();
+  CreateVolumeRows();
+  CreateButtons();
+
+  if (!(g_dwCfgVal1 & CFG_COLOR_WARNED)) {
+    win32::WindowDC dc(m_hWnd);
+    if (s_pfnNumColors(dc) != -1) {
+      g_dwCfgVal1 |= CFG_COLOR_WARNED;
+      MessageBox(
+          "This program is best suited\r\nfor more than 256 color displays.\r\n"
+          "The graphics may appear ugly.",
+          nullptr, MB_OK | MB_ICONINFORMATION);
+    }
+  }
+
+  m_wndTotalText.SetWindowText(g_VolumeList.m_szTotal);
+  m_wndFreeText.SetWindowText(g_VolumeList.m_szFree);
+  m_wndSwapText.SetWindowText(g_VolumeList.m_szSwap);
+  PlaceFooter();
+
+  const UINT_PTR timers[][2] = {{kPollTimer, static_cast<UINT_PTR>(g_nInterval) * 1000},
+                                {kFirstPollTimer, kFirstPollMs},
+                                {kHoverTimer, kHoverMs}};
+  for (const auto& t : timers)
+    if (!SetTimer(t[0], static_cast<UINT>(t[1]))) MessageBox("Low on timer resources.", nullptr, MB_OK);
+
+  PlaceWindow();
+  SetWindowText(kTitle);
+  if (CurrentWindowMode() == SHOW_TASKBAR_ONLY || CurrentWindowMode() == SHOW_TASKBAR_AND_TRAY) {
+    ::SetWindowLongA(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(GetExStyle() & ~WS_EX_TOOLWINDOW));
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  if (g_VolumeList.m_bIsNT) {
+    const int l = m_bLargeFonts;
+    m_wndMemUsage.SetWindowPos(nullptr, 41, m_nRowsBottom + 3 - l, 92, 19,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+    m_wndMemUsage.ShowWindow(SW_SHOW);
+  }
+  return TRUE;
+}
+
+void CCorvaniteDialog::FormatName(char (&out)[VolumeRow::kTextSize], const VolumeEntry& e) {
+  std::snprintf(out, sizeof out, "%.19s (%c:)", e.szLabel, e.chLetter);
+}
+
+HBITMAP CCorvaniteDialog::DrivePicture(const VolumeEntry& e) const {
+  const bool readable = e.dTotal != 0;
+  switch (e.nType) {
+    case kDriveRemovable: return m_hbmDrive[readable ? kPicFloppyIn : kPicFloppyOut];
+    case kDriveRemote: return m_hbmDrive[kPicNetwork];
+    case kDriveCdRom: return m_hbmDrive[readable ? kPicCdIn : kPicCdOut];
+    case kDriveRamDisk: return m_hbmDrive[kPicRam];
+    default: return m_hbmDrive[kPicHd];
+  }
+}
+
+void CCorvaniteDialog::CreateVolumeRows() {
+  for (int i = 0; i < 7; ++i)
+    m_hbmDrive[i].reset(static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(),
+                                                          MAKEINTRESOURCEA(kDrivePicIds[i]),
+                                                          IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  m_pFontNormal.reset(CreateReporterFont(FW_NORMAL));
+  m_pFontBold.reset(CreateReporterFont(FW_BOLD));
+  const bool large = m_bLargeFonts != 0;
+  m_nRowsBottom = layout::RowsBottom(0, large);
+  for (int i = 0; i < g_VolumeList.m_nCount; ++i) {
+    const VolumeEntry& e = g_VolumeList.m_pEntries[static_cast<std::size_t>(i)];
+    VolumeRow& row = m_pRows[static_cast<std::size_t>(i)];
+    const int y = layout::RowTop(i, large);
+    const int ty = large ? y - 1 : y;
+    const int id = 0xEFFF - i;
+    row.hwndPicture = MakeStatic(m_hWnd, SS_BITMAP, 12, y - 3, 45, 19, id);
+    ::SendMessageA(row.hwndPicture, STM_SETIMAGE, IMAGE_BITMAP,
+                   reinterpret_cast<LPARAM>(DrivePicture(e)));
+    FormatName(row.szName, e);
+    std::snprintf(row.szTotal, sizeof row.szTotal, "%.24s", g_VolumeList.FormatVolumeSize(i, 't'));
+    std::snprintf(row.szUsed, sizeof row.szUsed, "%.24s", g_VolumeList.FormatVolumeSize(i, 'u'));
+    std::snprintf(row.szFree, sizeof row.szFree, "%.24s", g_VolumeList.FormatVolumeSize(i, 'f'));
+    struct {
+      HWND* wnd;
+      DWORD style;
+      int left, right;
+      HFONT font;
+      const char* text;
+    } texts[] = {{&row.hwndName, SS_CENTER, 71, 175, m_pFontNormal, row.szName},
+                 {&row.hwndTotal, SS_RIGHT, 255, 330, m_pFontNormal, row.szTotal},
+                 {&row.hwndUsed, SS_RIGHT, 335, 410, m_pFontNormal, row.szUsed},
+                 {&row.hwndFree, SS_RIGHT, 425, 497, m_pFontBold, row.szFree}};
+    for (const auto& t : texts) {
+      *t.wnd = MakeStatic(m_hWnd, t.style, t.left, ty, t.right - t.left, 14, id);
+      ::SendMessageA(*t.wnd, WM_SETFONT, reinterpret_cast<WPARAM>(t.font), FALSE);
+      ::SetWindowTextA(*t.wnd, t.text);
+    }
+    m_nRowsBottom += layout::kRowHeight;
+  }
+}
+
+void CCorvaniteDialog::CreateButtons() {
+  const int b = m_nRowsBottom;
+  struct {
+    CHoverButton* button;
+    const char* caption;
+    UINT id;
+    int left, right;
+    UINT pictures[3];
+  } buttons[] = {
+      {&m_btnAbout, "&about", IDC_ABOUT, 25, 80,
+       {IDB_ABOUT_NORMAL, IDB_ABOUT_HOVER, IDB_ABOUT_PUSHED}},
+      {&m_btnSettings, "&settings", IDC_SETTINGS, 92, 147,
+       {IDB_SETTINGS_NORMAL, IDB_SETTINGS_HOVER, IDB_SETTINGS_PUSHED}},
+      {&m_btnQuit, "&quit", IDOK, 158, 213, {IDB_QUIT_NORMAL, IDB_QUIT_HOVER, IDB_QUIT_PUSHED}},
+  };
+  for (const auto& d : buttons) {
+    RECT r = {d.left, b + 27, d.right, b + 40};
+    UINT id = d.button->PrepareLook(d.id, MAKEINTRESOURCEA(d.pictures[0]),
+                                    MAKEINTRESOURCEA(d.pictures[1]),
+                                    MAKEINTRESOURCEA(d.pictures[2]), r, 20);
+    d.button->Create(d.caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, id);
+    d.button->StartHoverTimer();
+  }
+}
+
+void CCorvaniteDialog::PlaceFooter() {
+  const int b = m_nRowsBottom;
+  const int l = m_bLargeFonts;
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  m_wndFooter.SetWindowPos(nullptr, 9, b, 495, 49, flags);
+  m_wndSwapText.SetWindowPos(nullptr, 139, b + 6 - l, 73, 13, flags);
+  m_wndTotalText.SetWindowPos(nullptr, 422, b + 6 - l, 73, 13, flags);
+  m_wndFreeText.SetWindowPos(nullptr, 422, b + 27 - l, 73, 13, flags);
+}
+
+void CCorvaniteDialog::PlaceWindow() {
+  RECT work;
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const int w = layout::kWindowWidth;
+  const int h = m_nRowsBottom + 80;
+  bool centred = layout::KeepCentred(g_nWinPosX, g_nWinPosY, work.right, work.bottom);
+  if (!centred) {
+    // A stored place that no monitor shows (left of or above every screen,
+    // or a monitor that is gone) would leave a window without a system menu
+    // out of reach.
+    RECT r = {g_nWinPosX, g_nWinPosY, g_nWinPosX + w, g_nWinPosY + h};
+    HMONITOR mon = ::MonitorFromRect(&r, MONITOR_DEFAULTTONULL);
+    MONITORINFO mi = {sizeof mi, {}, {}, 0};
+    RECT seen;
+    if (!mon || !::GetMonitorInfoA(mon, &mi) || !::IntersectRect(&seen, &r, &mi.rcWork) ||
+        seen.right - seen.left < 40 || seen.bottom - seen.top < 20 || r.top < mi.rcMonitor.top)
+      centred = true;
+  }
+  if (centred) {
+    SetWindowPos(nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    SetWindowPos(nullptr, g_nWinPosX, g_nWinPosY, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CCorvaniteDialog::RedrawOwnCaption() { SendMessage(WM_NCPAINT, 0, 0); }
+
+bool CCorvaniteDialog::IsInUpdateRegion(int left, int right, int top, int bottom) const {
+  RECT r = {left, top, right, bottom};
+  RECT out;
+  return ::IntersectRect(&out, &r, &m_rcPaint) != 0;
+}
+
+void CCorvaniteDialog::OnPaint() {
+  if (IsIconic()) {
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+    RECT r;
+    GetClientRect(&r);
+    const int cx = ::GetSystemMetrics(SM_CXICON), cy = ::GetSystemMetrics(SM_CYICON);
+    dc.DrawIcon((r.right - r.left - cx + 1) / 2, (r.bottom - r.top - cy + 1) / 2, m_hIcon);
+    return;
+  }
+  CPaintDC dc(this);
+  m_rcPaint = dc.m_ps.rcPaint;
+  if (m_rcPaint.right == 0 && m_rcPaint.bottom != 0) m_rcPaint = {0, 0, 600, 1024};
+  if (dc.m_ps.fErase) ::FillRect(dc, &dc.m_ps.rcPaint, ::GetSysColorBrush(COLOR_BTNFACE));
+  win32::SelectGuard font(dc, m_pFontNormal);
+  if (IsInUpdateRegion(0, 550, 0, 20)) RedrawOwnCaption();
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+  PaintBars(dc);
+  DrawHoverFrame(dc);
+}
+
+void CCorvaniteDialog::PaintBars(HDC dc) {
+  const bool large = m_bLargeFonts != 0;
+  for (int i = 0; i < g_VolumeList.m_nCount; ++i) {
+    const VolumeEntry& e = g_VolumeList.m_pEntries[static_cast<std::size_t>(i)];
+    const int y = layout::RowTop(i, large);
+    const int b = y + 14;
+    if (e.dTotal == 0) {
+      if (IsInUpdateRegion(layout::kBarLeft, layout::kBarRight, y, b))
+        FillSolid(dc, layout::kBarLeft, y, 72, 14, ::GetSysColor(COLOR_INACTIVEBORDER));
+      continue;
+    }
+    if (IsInUpdateRegion(layout::kBarLeft, layout::kBarRight, y, b))
+      Outline(dc, layout::kBarLeft, y, 72, 14, RGB(0, 0, 0), RGB(255, 255, 255));
+    const layout::BarLook bar = layout::ComputeBar(e.dUsed, e.dTotal);
+    const int o = bar.filled;
+    if (IsInUpdateRegion(183, layout::kBarRight, y, b)) {
+      FillSolid(dc, 183 + o, y + 1, layout::kBarScale - o, 12, layout::kBarEmpty);
+      FillSolid(dc, 183, y + 1, o, 12, bar.fill);
+      if (o > 1) FillSolid(dc, 182 + o, y + 1, 1, 12, bar.edge);
+    }
+    if (IsInUpdateRegion(layout::kBarLeft, layout::kBarRight, y, b)) {
+      char text[8];
+      int n = std::snprintf(text, sizeof text, "%d%%", bar.percent);
+      ::SetTextColor(dc, RGB(0, 0, 0));
+      ::TextOutA(dc, 209, large ? y - 1 : y + 1, text, n);
+      ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    }
+  }
+}
+
+void CCorvaniteDialog::DrawHoverFrame(HDC dc) {
+  const bool large = m_bLargeFonts != 0;
+  if (m_bFrameDrawn) {
+    const COLORREF erase = ::GetSysColor(COLOR_INACTIVEBORDER);
+    for (int i = 0; i < g_VolumeList.m_nCount; ++i)
+      Outline(dc, 67, (large ? 39 : 37) + 20 * i, 437, 20, erase, erase);
+    m_bFrameDrawn = 0;
+  }
+  if (m_hover.rowY != 0) {
+    m_bFrameDrawn = 1;
+    Outline(dc, 67, m_hover.rowY + 3, 437, 20, RGB(255, 255, 255), RGB(128, 128, 128));
+  }
+}
+
+HCURSOR CCorvaniteDialog::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_hIcon); }
+
+void CCorvaniteDialog::OnTimer(UINT_PTR id) {
+  if (id == kHoverTimer)
+    HoverTick();
+  else
+    PollTick();
+}
+
+void CCorvaniteDialog::SetRowText(HWND wnd, char (&shown)[VolumeRow::kTextSize],
+                                  const char* text) {
+  if (std::strcmp(shown, text) == 0) return;
+  std::snprintf(shown, sizeof shown, "%s", text);
+  ::SetWindowTextA(wnd, shown);
+  ++m_counters.textsSet;
+}
+
+void CCorvaniteDialog::PollTick() {
+  // A poll runs inside no other: the Disk Analysis window's rescan after a
+  // notice lets timer messages run.
+  if (m_bPolling) return;
+  m_bPolling = true;
+  g_VolumeList.RefreshVolumeSizes();
+  const bool large = m_bLargeFonts != 0;
+  bool notify = false;
+  for (int i = 0; i < g_VolumeList.m_nCount && i < static_cast<int>(m_pRows.size()); ++i) {
+    const VolumeEntry& e = g_VolumeList.m_pEntries[static_cast<std::size_t>(i)];
+    VolumeRow& row = m_pRows[static_cast<std::size_t>(i)];
+    const int y = layout::RowTop(i, large);
+    const bool setsPicture = e.nType == kDriveCdRom || e.nType == kDriveRemovable;
+    char name[VolumeRow::kTextSize];
+    FormatName(name, e);
+    if (std::strcmp(name, row.szName) != 0) {
+      SetRowText(row.hwndName, row.szName, name);
+      if (setsPicture)
+        ::SendMessageA(row.hwndPicture, STM_SETIMAGE, IMAGE_BITMAP,
+                       reinterpret_cast<LPARAM>(DrivePicture(e)));
+    }
+    char text[VolumeRow::kTextSize];
+    std::snprintf(text, sizeof text, "%.24s", g_VolumeList.FormatVolumeSize(i, 't'));
+    SetRowText(row.hwndTotal, row.szTotal, text);
+    std::snprintf(text, sizeof text, "%.24s", g_VolumeList.FormatVolumeSize(i, 'u'));
+    const bool usedChanged = std::strcmp(text, row.szUsed) != 0;
+    SetRowText(row.hwndUsed, row.szUsed, text);
+    std::snprintf(text, sizeof text, "%.24s", g_VolumeList.FormatVolumeSize(i, 'f'));
+    SetRowText(row.hwndFree, row.szFree, text);
+    // A bar whose used figure changed is redrawn, also when the volume went
+    // unreadable (the bar then blanks).
+    if (usedChanged) {
+      RECT bar = {layout::kBarLeft, y, layout::kBarRight, y + 14};
+      InvalidateRect(&bar, FALSE);
+      ++m_counters.invalidations;
+    }
+    if (IsMediaType(e.nType) && g_VolumeList.m_bMediaChanged) {
+      if (setsPicture)
+        ::SendMessageA(row.hwndPicture, STM_SETIMAGE, IMAGE_BITMAP,
+                       reinterpret_cast<LPARAM>(DrivePicture(e)));
+      RECT r = {12, y, 507, y + 14};
+      InvalidateRect(&r, FALSE);
+      ++m_counters.invalidations;
+      notify = true;
+    }
+  }
+  if (g_VolumeList.m_bChanged) {
+    m_wndTotalText.SetWindowText(g_VolumeList.m_szTotal);
+    m_wndFreeText.SetWindowText(g_VolumeList.m_szFree);
+    m_wndSwapText.SetWindowText(g_VolumeList.m_szSwap);
+    m_counters.textsSet += 3;
+  }
+  if (!m_bFirstPollDone) {
+    m_bFirstPollDone = true;
+    KillTimer(kFirstPollTimer);
+    RedrawOwnCaption();
+    Invalidate(FALSE);
+  }
+  // One notice per poll, however many media rows there are.
+  HWND analysis = static_cast<HWND>(g_VolumeList.g_hAnalysisWnd);
+  if (notify && analysis) {
+    ++m_counters.notices;
+    ::SendMessageA(analysis, WM_VOLUME_CHANGED, 0, 0);
+  }
+  m_bPolling = false;
+}
+
+void CCorvaniteDialog::HoverTick() {
+  RECT w;
+  GetWindowRect(&w);
+  POINT cursor;
+  ::GetCursorPos(&cursor);
+  m_ptHover.x = cursor.x - w.left;
+  m_ptHover.y = cursor.y - w.top - ::GetSystemMetrics(SM_CYCAPTION) - ::GetSystemMetrics(SM_CYBORDER);
+  if (m_bHoverPaused) return;
+  const layout::HoverAction a = layout::HoverTick(m_hover, m_ptHover.x, m_ptHover.y,
+                                                  g_VolumeList.m_nCount, m_bLargeFonts != 0);
+  if (a != layout::HoverAction::kNone) {
+    CClientDC dc(this);
+    DrawHoverFrame(dc);
+  }
+}
+
+void CCorvaniteDialog::OnLButtonUp(UINT flags, CPoint point) {
+  const int row = layout::ClickedRow(m_hover, m_ptHover.x, g_VolumeList.m_nCount);
+  if (row >= 0) {
+    char root[] = "A:\\";
+    root[0] = g_VolumeList.m_pEntries[static_cast<std::size_t>(row)].chLetter;
+    m_bHoverPaused = true;
+    RunDiskAnalysis(root);
+    m_bHoverPaused = false;
+  }
+  OnCaptionButtonUp(point);
+  Default();
+}
+
+void CCorvaniteDialog::OnDestroy() {
+  RECT r;
+  GetWindowRect(&r);
+  // Neither the parked place of the hidden window nor a minimised one's.
+  if (r.left != kParkedLeft && !IsIconic()) {
+    g_nWinPosX = r.left;
+    g_nWinPosY = r.top;
+  }
+  LoadSaveSettings(g_nInterval, g_dwDrives, 1);
+  Default();
+}
+
+HBRUSH CCorvaniteDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  HBRUSH brush = reinterpret_cast<HBRUSH>(Default());
+  if (ctlColor == CTLCOLOR_STATIC && wnd) {
+    const int id = wnd->GetDlgCtrlID();
+    if (id == IDC_SWAP_TEXT || id == IDC_TOTAL_TEXT || id == IDC_FREE_TEXT) {
+      dc->SetTextColor(RGB(255, 255, 0));
+      dc->SetBkColor(RGB(0, 0, 0));
+      // Black also below and beside the text, where the face brush would
+      // leave a light seam inside the footer's black box.
+      return static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
+    }
+  }
+  return brush;
+}
+
+void CCorvaniteDialog::OnSettings() { RunSettings(); }
+
+void CCorvaniteDialog::OnAbout() { RunAbout(); }

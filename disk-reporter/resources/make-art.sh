@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Draws the reporter's pictures (header, footer, drive types, button letters,
+# icons) into art/. The results are committed; run this again only to change
+# them. Needs ImageMagick and the DejaVu fonts.
+set -euo pipefail
+cd "$(dirname "$0")/art"
+face='rgb(240,240,240)'
+font=DejaVu-Sans
+bold=DejaVu-Sans-Bold
+out() { local f=$1; shift; convert -size "$1" xc:"$2" "${@:3}" -type TrueColor -depth 8 BMP3:"$f"; }
+
+# 133: column titles, 493 x 21 (the row columns sit 9 px right of the picture's left edge).
+out header.bmp 493x21 "$face" \
+  -fill 'rgb(225,228,235)' -draw 'rectangle 0,0 492,20' \
+  -fill 'rgb(200,205,215)' -draw 'line 0,20 492,20' \
+  -font $bold -pointsize 8.5 -fill 'rgb(40,40,60)' \
+  -draw "text 10,14 'Type'" -draw "text 83,14 'Volume name'" -draw "text 190,14 'Usage'" \
+  -draw "text 290,14 'Total'" -draw "text 372,14 'Used'" -draw "text 462,14 'Free'"
+
+# 136: footer, 495 x 49: three labels beside black boxes and three button wells.
+out footer.bmp 495x49 "$face" \
+  -fill 'rgb(225,228,235)' -draw 'rectangle 0,0 494,48' \
+  -fill black -draw 'rectangle 128,4 205,20' -draw 'rectangle 411,4 488,20' \
+  -draw 'rectangle 411,25 488,41' \
+  -fill 'rgb(205,210,220)' -draw 'roundrectangle 14,25 73,42 3,3' \
+  -draw 'roundrectangle 81,25 140,42 3,3' -draw 'roundrectangle 147,25 206,42 3,3' \
+  -font $font -pointsize 8.5 -fill 'rgb(40,40,60)' \
+  -draw "text 36,16 'Swap space'" -draw "text 318,16 'Total disk space'" \
+  -draw "text 322,37 'Free disk space'"
+
+# 269: "Mem usage" over the swap label, 92 x 19.
+out memusage.bmp 92x19 'rgb(225,228,235)' -font $font -pointsize 8.5 -fill 'rgb(40,40,60)' \
+  -draw "text 4,13 'Mem usage'"
+
+# Drive pictures, 45 x 19.
+drive() {  # file body-colour lamp-colour extra-draw...
+  local f=$1 body=$2 lamp=$3; shift 3
+  out "$f" 45x19 "$face" -fill "$body" -stroke 'rgb(90,90,100)' \
+    -draw 'roundrectangle 4,4 40,15 2,2' -stroke none -fill "$lamp" -draw 'rectangle 33,11 37,13' "$@"
+}
+drive hd.bmp 'rgb(200,204,212)' 'rgb(60,200,60)' -fill 'rgb(120,120,130)' -draw 'line 8,8 28,8'
+drive floppy-in.bmp 'rgb(190,195,205)' 'rgb(40,210,40)' -fill black -draw 'rectangle 10,8 28,9'
+drive floppy-out.bmp 'rgb(190,195,205)' 'rgb(220,40,40)' -fill black -draw 'rectangle 10,8 28,9'
+drive cd-in.bmp 'rgb(210,210,220)' 'rgb(40,210,40)' -fill 'rgb(150,150,160)' -draw 'rectangle 8,7 30,8' \
+  -fill 'rgb(255,215,0)' -draw 'circle 20,12 22,12'
+drive cd-out.bmp 'rgb(210,210,220)' 'rgb(220,40,40)' -fill 'rgb(150,150,160)' -draw 'rectangle 8,7 30,8'
+drive network.bmp 'rgb(200,204,212)' 'rgb(60,200,60)' -fill 'rgb(40,90,200)' \
+  -draw 'rectangle 18,15 20,18' -draw 'rectangle 10,17 28,18'
+out ram.bmp 45x19 "$face" -fill 'rgb(30,110,60)' -draw 'rectangle 6,5 38,13' \
+  -fill 'rgb(210,180,60)' -draw 'rectangle 8,14 36,16' -fill black \
+  -draw 'rectangle 10,7 15,11' -draw 'rectangle 19,7 24,11' -draw 'rectangle 28,7 33,11'
+
+# Button pictures, 56 x 14: normal (grey), hover (coloured), pushed (coloured, sunken).
+button() {  # name text
+  local name=$1 text=$2
+  out "$name-normal.bmp" 56x14 'rgb(205,210,220)' -font $font -pointsize 8.5 \
+    -fill 'rgb(90,90,100)' -gravity center -draw "text 0,0 '$text'"
+  out "$name-hover.bmp" 56x14 'rgb(205,210,220)' -font $bold -pointsize 8.5 \
+    -fill 'rgb(0,90,200)' -gravity center -draw "text 0,0 '$text'"
+  out "$name-pushed.bmp" 56x14 'rgb(190,196,208)' -stroke 'rgb(110,110,120)' \
+    -draw 'line 0,0 55,0' -draw 'line 0,0 0,13' -stroke white -draw 'line 0,13 55,13' \
+    -draw 'line 55,0 55,13' -stroke none -font $bold -pointsize 8.5 \
+    -fill 'rgb(0,70,170)' -gravity center -draw "text 1,1 '$text'"
+}
+button about about
+button settings settings
+button quit quit
+
+# Icons 128 (window) and 270 (tray): a disk with a usage bar.
+icon() {  # file bar-colour
+  convert -size 32x32 xc:none -fill 'rgb(70,80,110)' -draw 'roundrectangle 2,6 29,25 4,4' \
+    -fill 'rgb(200,205,215)' -draw 'rectangle 5,10 26,15' -fill "$2" -draw 'rectangle 5,10 18,15' \
+    -fill 'rgb(80,220,80)' -draw 'rectangle 22,19 26,21' \
+    \( +clone -resize 16x16 \) "$1"
+}
+icon corvanite.ico 'rgb(240,120,60)'
+icon tray.ico 'rgb(60,160,240)'

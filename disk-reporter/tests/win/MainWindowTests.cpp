@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "disk-reporter/mainwnd/CorvaniteDialog.h"
+#include "disk-reporter/mainwnd/Messages.h"
+#include "disk-reporter/resources/resource.h"
+#include "disk-reporter/settings/Settings.h"
+#include "disk-reporter/volumes/SizeText.h"
+#include "disk-reporter/volumes/VolumeList.h"
+#include "platform/win32/testing/WineTest.h"
+
+// The real main window, created modeless in-process on the fixture drives
+// E: (fixed "DATA"), F: (CD "DISC"), G: (network "SHARE"), H: (floppy "FLOPPY").
+namespace {
+
+void StoreSettings(std::uint32_t drives, std::uint32_t cfg, int x = 6000, int y = 0) {
+  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+  HKEY key;
+  RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                  nullptr);
+  const std::pair<const char*, DWORD> values[] = {{"Rev", 6},     {"Interval", 1},
+                                                  {"Drives", drives}, {"WinPosX", static_cast<DWORD>(x)},
+                                                  {"WinPosY", static_cast<DWORD>(y)}, {"CfgVal1", cfg}};
+  for (const auto& [name, v] : values)
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
+  RegCloseKey(key);
+}
+
+DWORD StoredDword(const char* name) {
+  DWORD v = 0, size = 4;
+  RegGetValueA(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &v, &size);
+  return v;
+}
+
+constexpr std::uint32_t kFixtures = 0xF0;  // E: F: G: H:
+constexpr std::uint32_t kCfg = CFG_KEEP_SUBST | CFG_DETECT_CD | CFG_COLOR_WARNED;
+
+std::unique_ptr<CCorvaniteDialog> OpenMainWindow() {
+  auto dlg = std::make_unique<CCorvaniteDialog>();
+  EXPECT_TRUE(dlg->Create(IDD_CORVANITE));
+  wintest::PumpFor(50);
+  return dlg;
+}
+
+COLORREF ClientPixel(HWND wnd, int x, int y) {
+  HDC dc = GetDC(wnd);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(wnd, dc);
+  return c;
+}
+
+// The fixture folder behind a drive letter, as a path Wine takes directly.
+std::string HostFolder(char letter) {
+  std::string p = std::string("\\\\?\\unix") + std::getenv("SUITE_TEST_RUN_DIR") + "/drives/" +
+                  static_cast<char>(letter | 0x20);
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { StoreSettings(kFixtures, kCfg); }
+};
+
+TEST_F(MainWindow, FourRowsFooterAndLayout) {
+  auto dlg = OpenMainWindow();
+  HWND wnd = dlg->m_hWnd;
+  ASSERT_EQ(dlg->Rows().size(), 4u);
+  EXPECT_EQ(dlg->RowsBottom(), 120);
+  RECT r;
+  GetWindowRect(wnd, &r);
+  EXPECT_EQ(r.right - r.left, 515);
+  EXPECT_EQ(r.bottom - r.top, 200);
+  EXPECT_EQ(wintest::WindowText(wnd), "Corvanite v1.14");
+  EXPECT_FALSE(GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);  // taskbar mode
+
+  const char* names[] = {"Data (E:)", "Disc (F:)", "Share (G:)", "Floppy (H:)"};
+  for (int i = 0; i < 4; ++i) {
+    const VolumeRow& row = dlg->Rows()[static_cast<std::size_t>(i)];
+    EXPECT_EQ(wintest::WindowText(row.hwndName), names[i]);
+    EXPECT_EQ(wintest::WindowText(row.hwndTotal), g_VolumeList.FormatVolumeSize(i, 't'));
+    EXPECT_EQ(GetDlgCtrlID(row.hwndName), 0xEFFF - i);
+    RECT pr;
+    GetWindowRect(row.hwndPicture, &pr);
+    MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&pr), 2);
+    EXPECT_EQ(pr.left, 12);
+    EXPECT_EQ(pr.top, 37 + 20 * i);
+    EXPECT_EQ(pr.right - pr.left, 45);
+  }
+  // Pictures by type: hard disk, CD with a green lamp, network, floppy with a green lamp.
+  HBITMAP pics[4];
+  for (int i = 0; i < 4; ++i)
+    pics[i] = reinterpret_cast<HBITMAP>(
+        SendMessageA(dlg->Rows()[static_cast<std::size_t>(i)].hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) EXPECT_NE(pics[i], pics[j]);
+
+  EXPECT_EQ(wintest::DlgItemText(wnd, IDC_TOTAL_TEXT), g_VolumeList.m_szTotal);
+  EXPECT_EQ(wintest::DlgItemText(wnd, IDC_FREE_TEXT), g_VolumeList.m_szFree);
+  EXPECT_EQ(wintest::DlgItemText(wnd, IDC_SWAP_TEXT), g_VolumeList.m_szSwap);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(wnd, IDC_MEM_USAGE)));  // NT
+  RECT fr;
+  GetWindowRect(GetDlgItem(wnd, IDC_FOOTER), &fr);
+  MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&fr), 2);
+  EXPECT_EQ(fr.left, 9);
+  EXPECT_EQ(fr.top, 120);
+  RECT qr;
+  GetWindowRect(dlg->QuitButton().m_hWnd, &qr);
+  MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&qr), 2);
+  EXPECT_EQ(qr.left, 158);
+  EXPECT_EQ(qr.top, 147);
+
+  // Bars: an outline, a used part in the band's colour, the empty part.
+  wintest::PumpFor(100);
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const VolumeEntry& e = g_VolumeList.m_pEntries[0];
+  layout::BarLook bar = layout::ComputeBar(e.dUsed, e.dTotal);
+  EXPECT_EQ(ClientPixel(wnd, 182, 45), RGB(0, 0, 0));  // left edge
+  EXPECT_EQ(ClientPixel(wnd, 253, 45), RGB(255, 255, 255));  // right edge
+  if (bar.filled > 2) {
+    EXPECT_EQ(ClientPixel(wnd, 184, 51), bar.fill);
+  }
+  EXPECT_EQ(ClientPixel(wnd, 251, 51), layout::kBarEmpty);
+  EXPECT_TRUE(wintest::SaveWindowShot(wnd, "corvanite-main"));
+  dlg->DestroyWindow();
+}
+
+TEST_F(MainWindow, WritingAFileRedrawsThatRowAtTheNextPoll) {
+  StoreSettings(1u << ('E' - 'A'), kCfg);
+  auto dlg = OpenMainWindow();
+  HWND wnd = dlg->m_hWnd;
+  wintest::PumpFor(100);  // first poll
+  RedrawWindow(wnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const VolumeRow& row = dlg->Rows()[0];
+  std::string usedBefore = wintest::WindowText(row.hwndUsed);
+
+  ASSERT_TRUE(wintest::WriteFileOfSize("E:\\grow.bin", 96u << 20));
+  ULARGE_INTEGER caller, total, free;
+  GetDiskFreeSpaceExA("E:\\", &caller, &total, &free);
+  dlg->m_counters = {};
+  dlg->PollTick();
+  DeleteFileA("E:\\grow.bin");
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(wnd, &update, FALSE));
+  RECT bar = {182, 40, 254, 54}, both;
+  EXPECT_TRUE(IntersectRect(&both, &update, &bar));
+  std::string usedAfter = wintest::WindowText(row.hwndUsed);
+  EXPECT_NE(usedAfter, usedBefore);
+  EXPECT_EQ(usedAfter, row.szUsed);
+  // The figure is the file system's, read by the same call at the same poll.
+  double used = static_cast<double>(total.QuadPart) - static_cast<double>(free.QuadPart);
+  EXPECT_NEAR(g_VolumeList.m_pEntries[0].dUsed, used, 32.0 * (1 << 20));
+  EXPECT_GE(dlg->m_counters.invalidations, 1);
+  dlg->DestroyWindow();
+}
+
+TEST_F(MainWindow, AQuietPollSetsNoTextAndInvalidatesNothing) {
+  auto dlg = OpenMainWindow();
+  wintest::PumpFor(100);
+  // Other programs on the host change its free space now and then: one of
+  // a few back-to-back polls sees no change.
+  bool quiet = false;
+  for (int i = 0; i < 10 && !quiet; ++i) {
+    dlg->PollTick();
+    dlg->m_counters = {};
+    std::string swap = g_VolumeList.m_szSwap;
+    dlg->PollTick();
+    int footer = g_VolumeList.m_bChanged ? 3 : 0;
+    quiet = dlg->m_counters.textsSet == footer && dlg->m_counters.invalidations == 0;
+  }
+  EXPECT_TRUE(quiet);
+  dlg->DestroyWindow();
+}
+
+// An analysis window that lets timers and a nested poll run while it "rescans".
+CCorvaniteDialog* g_pollTarget = nullptr;
+int g_notices = 0;
+int g_nestedNotices = 0;
+bool g_inNotice = false;
+LRESULT CALLBACK AnalysisProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_VOLUME_CHANGED) {
+    if (g_inNotice) ++g_nestedNotices;
+    ++g_notices;
+    g_inNotice = true;
+    g_pollTarget->PollTick();
+    wintest::PumpFor(60);
+    g_inNotice = false;
+    return 0;
+  }
+  return DefWindowProcA(w, msg, wp, lp);
+}
+
+TEST_F(MainWindow, AMediumThatGoesRaisesOneNoticePerPoll) {
+  auto dlg = OpenMainWindow();
+  wintest::PumpFor(100);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = AnalysisProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "FakeAnalysis";
+  RegisterClassA(&wc);
+  HWND analysis = CreateWindowA("FakeAnalysis", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+  g_pollTarget = dlg.get();
+  g_VolumeList.g_hAnalysisWnd = analysis;
+  const std::string folder = HostFolder('H');
+  ASSERT_TRUE(MoveFileA(folder.c_str(), (folder + "-out").c_str()));
+  g_notices = g_nestedNotices = 0;
+  dlg->PollTick();  // three media rows (F:, G:, H:), one notice
+  EXPECT_EQ(g_notices, 1);
+  EXPECT_EQ(g_nestedNotices, 0);
+  const VolumeRow& h = dlg->Rows()[3];
+  EXPECT_EQ(wintest::WindowText(h.hwndName), "No Disk (H:)");
+  EXPECT_EQ(wintest::WindowText(h.hwndTotal), " ");
+  HBITMAP out = reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  ASSERT_TRUE(MoveFileA((folder + "-out").c_str(), folder.c_str()));
+  dlg->PollTick();
+  EXPECT_EQ(g_notices, 2);
+  EXPECT_NE(reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0)), out);
+  dlg->PollTick();
+  EXPECT_EQ(g_notices, 2);  // no change, no notice
+  g_VolumeList.g_hAnalysisWnd = nullptr;
+  DestroyWindow(analysis);
+  dlg->DestroyWindow();
+}
+
+TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
+  auto dlg = OpenMainWindow();
+  HWND wnd = dlg->m_hWnd;
+  wintest::PumpFor(100);
+  POINT p = {300, 40 + 20 + 5};  // row 1, client coordinates
+  ClientToScreen(wnd, &p);
+  SetCursorPos(p.x, p.y);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverState().ticks == 4; }, 2000));
+  EXPECT_EQ(dlg->HoverState().rowY, 54);
+  // The frame: (67, rowY + 3), 437 x 20 in client pixels.
+  const int frameTop = 54 + 3;
+  EXPECT_EQ(ClientPixel(wnd, 200, frameTop), RGB(255, 255, 255));
+  EXPECT_EQ(ClientPixel(wnd, 67, frameTop + 10), RGB(255, 255, 255));
+  EXPECT_EQ(ClientPixel(wnd, 200, frameTop + 19), RGB(128, 128, 128));
+  EXPECT_EQ(ClientPixel(wnd, 503, frameTop + 10), RGB(128, 128, 128));
+  EXPECT_TRUE(wintest::SaveWindowShot(wnd, "corvanite-hover"));
+  POINT away = {5, 5};
+  ClientToScreen(wnd, &away);
+  SetCursorPos(away.x, away.y);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverState().rowY == 0; }, 2000));
+  EXPECT_NE(ClientPixel(wnd, 200, frameTop), RGB(128, 128, 128));
+  EXPECT_EQ(ClientPixel(wnd, 200, frameTop + 19), GetSysColor(COLOR_INACTIVEBORDER));
+  dlg->DestroyWindow();
+}
+
+TEST_F(MainWindow, PlacementAndThePositionSavedAtClose) {
+  RECT work;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const struct {
+    int x, y;
+    bool kept;
+  } cases[] = {{100, 120, true},   {6000, 0, false},  {work.right - 10, 100, false},
+               {-4000, 100, false}, {100, -3000, false}, {100, work.bottom - 10, false}};
+  for (const auto& c : cases) {
+    StoreSettings(kFixtures, kCfg, c.x, c.y);
+    auto dlg = OpenMainWindow();
+    RECT r;
+    GetWindowRect(dlg->m_hWnd, &r);
+    if (c.kept) {
+      EXPECT_EQ(r.left, c.x);
+      EXPECT_EQ(r.top, c.y);
+    } else {
+      // Centred by the template, then sized: fully on the work area.
+      EXPECT_GE(r.left, work.left) << c.x << "," << c.y;
+      EXPECT_GE(r.top, work.top) << c.x << "," << c.y;
+      EXPECT_LE(r.right, work.right) << c.x << "," << c.y;
+    }
+    dlg->DestroyWindow();
+    EXPECT_EQ(StoredDword("WinPosX"), static_cast<DWORD>(r.left));
+    EXPECT_EQ(StoredDword("WinPosY"), static_cast<DWORD>(r.top));
+  }
+  // Closed while parked (hidden): the stored place stays.
+  StoreSettings(kFixtures, kCfg, 150, 160);
+  auto dlg = OpenMainWindow();
+  SetWindowPos(dlg->m_hWnd, nullptr, CCorvaniteDialog::kParkedLeft, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  dlg->DestroyWindow();
+  EXPECT_EQ(StoredDword("WinPosX"), 150u);
+  EXPECT_EQ(StoredDword("WinPosY"), 160u);
+}
+
+int FakeNumColors256(HDC) { return 256; }
+
+TEST_F(MainWindow, ColourWarningOnceOnSmallPalettes) {
+  StoreSettings(kFixtures, CFG_KEEP_SUBST);
+  CCorvaniteDialog::s_pfnNumColors = &FakeNumColors256;
+  for (int run = 0; run < 2; ++run) {
+    wintest::MessageBoxCatcher catcher;
+    auto dlg = OpenMainWindow();
+    dlg->DestroyWindow();
+    // The catcher also sees the main window itself (a dialog); count the warnings.
+    int warnings = 0;
+    for (const auto& box : catcher.Boxes()) {
+      if (box.caption == "Corvanite v1.14") continue;
+      ++warnings;
+      EXPECT_EQ(box.text,
+                "This program is best suited\r\nfor more than 256 color displays.\r\n"
+                "The graphics may appear ugly.");
+      EXPECT_EQ(box.caption, "reporter_tests");
+    }
+    EXPECT_EQ(warnings, run == 0 ? 1 : 0);
+    EXPECT_TRUE(StoredDword("CfgVal1") & CFG_COLOR_WARNED);
+  }
+  CCorvaniteDialog::s_pfnNumColors = [](HDC dc) { return GetDeviceCaps(dc, NUMCOLORS); };
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// Message-map entries for mouse buttons and moves, parent-side control
+// colours, and the creation of system-class controls at run time.
+//   afx_msg void OnMouseMove(UINT flags, CPoint point);
+//   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+//   afx_msg void OnLButtonUp(UINT flags, CPoint point);
+//   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);  // CTLCOLOR_xxx
+#include <windows.h>
+
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CRect.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/mfc/MessageMap.h"
+
+#define MFC_MOUSE_ENTRY(message, memberFxn)                                                 \
+  {message, 0, 0, 0,                                                                        \
+   MFC_THUNK(t_->memberFxn(static_cast<UINT>(wParam_),                                      \
+                           CPoint(static_cast<short>(LOWORD(lParam_)), static_cast<short>(HIWORD(lParam_))));           \
+             return 0;)},
+#define ON_WM_MOUSEMOVE() MFC_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
+#define ON_WM_LBUTTONDOWN() MFC_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
+#define ON_WM_LBUTTONUP() MFC_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
+
+#define MFC_CTLCOLOR_ENTRY(message, kind)                                                  \
+  {message, 0, 0, 0, MFC_THUNK(CDC dc_(reinterpret_cast<HDC>(wParam_));                    \
+                               return reinterpret_cast<LRESULT>(t_->OnCtlColor(            \
+                                   &dc_, CWnd::FromHandle(reinterpret_cast<HWND>(lParam_)), \
+                                   kind));)},
+// The colours of every kind of child control, asked of the parent.
+#define ON_WM_CTLCOLOR()                                      \
+  MFC_CTLCOLOR_ENTRY(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)      \
+  MFC_CTLCOLOR_ENTRY(WM_CTLCOLORBTN, CTLCOLOR_BTN)            \
+  MFC_CTLCOLOR_ENTRY(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)          \
+  MFC_CTLCOLOR_ENTRY(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)    \
+  MFC_CTLCOLOR_ENTRY(WM_CTLCOLORDLG, CTLCOLOR_DLG)
+
+// Creates a window of a system class (BUTTON, STATIC, ...) and subclasses it
+// into `wnd`, so its messages go through wnd's message map.
+inline BOOL AfxCreateControl(CWnd& wnd, const char* className, const char* text, DWORD style,
+                             const RECT& r, CWnd* parent, UINT id, DWORD exStyle = 0) {
+  HWND h = ::CreateWindowExA(exStyle, className, text ? text : "", style, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, parent ? parent->m_hWnd : nullptr,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                             ::GetModuleHandleA(nullptr), nullptr);
+  if (!h) return FALSE;
+  if (!wnd.SubclassWindow(h)) {
+    ::DestroyWindow(h);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Large fonts: a screen of exactly 120 logical pixels per inch (vertical).
+inline bool AfxIsLargeFontScreen(HWND wnd) {
+  HDC dc = ::GetDC(wnd);
+  int dpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
+  if (dc) ::ReleaseDC(wnd, dc);
+  return dpi == 120;
+}

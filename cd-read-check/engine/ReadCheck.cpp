@@ -77,7 +77,7 @@ void ReadCheck::TestCd() {
   }
   DiskSpace space;
   unsigned long error = 0;
-  if (!fs_.GetDiskFreeSpace(root, space, error)) {
+  if (!fs_.QueryDiskSpace(root, space, error)) {
     // A click on STOP stops even when the disc can no longer be measured
     // (it was ejected, say): the request must not be lost behind the box.
     if (m_bChecking) m_bStopRequested = true;

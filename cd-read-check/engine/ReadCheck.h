@@ -65,7 +65,7 @@ class CheckFileSystem {
   virtual int Read(int fd, char* buffer, unsigned size, int& err) = 0;
   virtual void Close(int fd) = 0;
   // The space query of a drive root; false and a Win32 error number.
-  virtual bool GetDiskFreeSpace(const std::string& root, DiskSpace& space,
+  virtual bool QueryDiskSpace(const std::string& root, DiskSpace& space,
                                 unsigned long& error) = 0;
   // The system's text for a Win32 error number; empty when it has none.
   virtual std::string SystemMessage(unsigned long error) = 0;

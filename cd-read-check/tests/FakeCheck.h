@@ -125,7 +125,7 @@ struct Disc : sorvent::CheckFileSystem {
     open.erase(fd);
     --openFiles;
   }
-  bool GetDiskFreeSpace(const std::string&, sorvent::DiskSpace& s, unsigned long& error) override {
+  bool QueryDiskSpace(const std::string&, sorvent::DiskSpace& s, unsigned long& error) override {
     if (!spaceOk) {
       error = spaceError;
       return false;

@@ -30,7 +30,9 @@ TEST(ReadCheckFigures, KilobytesAndProgress) {
     SCOPED_TRACE(c.totalC);
     sorvent::DiskSpace s{c.spc, c.bps, c.freeC, c.totalC};
     EXPECT_EQ(sorvent::UsedKb(s), c.kb);
-    if (c.text) EXPECT_EQ(sorvent::KbText(c.kb), c.text);
+    if (c.text) {
+      EXPECT_EQ(sorvent::KbText(c.kb), c.text);
+    }
   }
   EXPECT_EQ(sorvent::KbText(-5), "-5 kB");
   EXPECT_EQ(sorvent::KbText(INT64_MIN), "-9223372036854775808 kB");

@@ -1,0 +1,373 @@
+// Sorvent's dialogs driven in-process under Wine, against R:, a folder
+// mapped as a CD-ROM drive, beside S:, a second fixed drive. The fixture on
+// R: holds nested folders, an empty file, a file of several chunks, one of
+// exactly one chunk, a file with a non-Latin name and a file that is held
+// open without sharing (so the C run time's open fails with errno 13).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cd-read-check/resources/resource.h"
+#include "cd-read-check/ui/SorventDialog.h"
+#include "platform/win32/testing/WineTest.h"
+
+namespace {
+
+const std::uint64_t kFixtureBytes = 0 + 513234 + 102400 + 9 + 3000 + 1000;
+const std::uint64_t kLockedBytes = 1000;
+const char kLockedPath[] = "R:\\locked.bin";
+
+class TestableDialog : public CSorventDialog {
+ public:
+  using CSorventDialog::m_bStopRequested;
+  std::function<void(TestableDialog&)> afterInit;
+
+ protected:
+  BOOL OnInitDialog() override {
+    BOOL r = CSorventDialog::OnInitDialog();
+    if (afterInit) afterInit(*this);
+    return r;
+  }
+};
+
+void Click(CWnd& dlg, int id, bool post) {
+  WPARAM wp = MAKEWPARAM(id, BN_CLICKED);
+  LPARAM lp = reinterpret_cast<LPARAM>(::GetDlgItem(dlg.m_hWnd, id));
+  if (post) dlg.PostMessage(WM_COMMAND, wp, lp);
+  else dlg.SendMessage(WM_COMMAND, wp, lp);
+}
+
+std::string Text(const CWnd& dlg, int id) { return wintest::DlgItemText(dlg.m_hWnd, id); }
+
+// The used space of R: as the space query reports it, in 64-bit kB.
+std::int64_t UsedKbOfR() {
+  DWORD spc = 0, bps = 0, freeC = 0, totalC = 0;
+  if (!GetDiskFreeSpaceA("R:\\", &spc, &bps, &freeC, &totalC)) return -1;
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(totalC - freeC) * spc * bps / 1024);
+}
+
+std::int64_t KbOf(const std::string& label) {
+  return std::strtoll(label.c_str(), nullptr, 10);
+}
+
+class SorventDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    ASSERT_EQ(GetDriveTypeA("R:\\"), static_cast<UINT>(DRIVE_CDROM));
+    // Wine does not make a folder-backed CD-ROM drive read-only, so the
+    // fixture is written through R: itself.
+    ASSERT_TRUE(wintest::MakeDirs("R:\\nested\\level2"));
+    ASSERT_TRUE(wintest::WriteFileOfSize("R:\\empty.bin", 0));
+    ASSERT_TRUE(wintest::WriteFileOfSize("R:\\big.bin", 513234));
+    ASSERT_TRUE(wintest::WriteFileOfSize("R:\\exact.bin", 102400));
+    ASSERT_TRUE(wintest::WriteTextFile("R:\\nested\\level2\\deep.txt", "deep text"));
+    ASSERT_TRUE(wintest::WriteFileOfSize("R:\\nested\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", 3000));
+    ASSERT_TRUE(wintest::WriteFileOfSize(kLockedPath, kLockedBytes));
+  }
+
+  void SetUp() override {
+    // The dialog activates already while it is created (the first control
+    // takes the focus), so the catcher starts after it and ignores it.
+    ASSERT_TRUE(dlg.Create(IDD_SORVENT_DIALOG));
+    catcher.emplace();
+    catcher->Ignore(dlg.m_hWnd);
+    dlg.ShowWindow(SW_SHOW);
+    wintest::PumpMessages();
+  }
+  void TearDown() override {
+    Unlock();
+    dlg.DestroyWindow();
+  }
+
+  void Lock() {
+    locked = CreateFileA(kLockedPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  }
+  void Unlock() {
+    if (locked != INVALID_HANDLE_VALUE) CloseHandle(locked);
+    locked = INVALID_HANDLE_VALUE;
+  }
+
+  TestableDialog dlg;
+  std::optional<wintest::MessageBoxCatcher> catcher;
+  HANDLE locked = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(SorventDialogTest, TemplateHoldsTheControlsWithTheirTextsAndPlaces) {
+  EXPECT_EQ(wintest::WindowText(dlg.m_hWnd), "Sorvent");
+  DWORD style = dlg.GetStyle();
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+  EXPECT_TRUE(style & WS_THICKFRAME);
+  CRect client;
+  dlg.GetClientRect(&client);
+  CRect design(0, 0, 320, 169);
+  MapDialogRect(dlg.m_hWnd, &design);
+  EXPECT_EQ(client.Width(), design.Width());
+  EXPECT_EQ(client.Height(), design.Height());
+
+  struct Control {
+    int id;
+    const char* cls;
+    const char* text;
+    DWORD styleBits;
+    RECT du;
+  };
+  const Control controls[] = {
+      {IDC_STATUS, "Static", "", 0, {0, 0, 319, 10}},  // emptied at start-up
+      {IDC_LOG, "Edit", "",
+       ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP,
+       {0, 10, 240, 150}},
+      {IDC_FRAME, "Button", "", BS_GROUPBOX, {240, 6, 80, 154}},
+      {IDC_DRIVE_LABEL, "Static", "CD Drive", 0, {245, 15, 69, 9}},
+      // The combo box hands its scroll bar style on to its list.
+      {IDC_DRIVE_COMBO, "ComboBox", "", CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP,
+       {245, 25, 68, 60}},
+      {IDC_CHECKED, "Static", "Checked: 0", 0, {245, 43, 69, 9}},
+      {IDC_TOTAL, "Static", "Total: ?", SS_LEFTNOWORDWRAP, {245, 52, 69, 9}},
+      {IDC_TEST_CD, "Button", "TEST CD", BS_DEFPUSHBUTTON | WS_TABSTOP, {250, 89, 60, 27}},
+      {IDC_ABOUT, "Button", "About", WS_TABSTOP, {251, 124, 59, 14}},
+      {IDOK, "Button", "Close", WS_TABSTOP, {251, 142, 59, 14}},
+      {IDC_PROGRESS, "msctls_progress32", "", PBS_SMOOTH, {0, 160, 320, 9}},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.id);
+    HWND w = GetDlgItem(dlg.m_hWnd, c.id);
+    ASSERT_NE(w, nullptr);
+    char cls[64] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    EXPECT_STRCASEEQ(cls, c.cls);
+    if (c.id != IDC_DRIVE_COMBO) {
+      EXPECT_EQ(wintest::WindowText(w), c.text);
+    }
+    DWORD s = static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE));
+    EXPECT_EQ(s & c.styleBits, c.styleBits);
+    if (c.id == IDC_LOG) {
+      // A bordered edit of a new-style template gets the sunken edge.
+      EXPECT_TRUE((s & WS_BORDER) || (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+    }
+    // The dialog manager maps place and size each on its own.
+    RECT want = c.du;
+    MapDialogRect(dlg.m_hWnd, &want);
+    want.right += want.left;
+    want.bottom += want.top;
+    CRect got;
+    GetWindowRect(w, &got);
+    dlg.ScreenToClient(&got);
+    EXPECT_EQ(got.left, want.left);
+    EXPECT_EQ(got.top, want.top);
+    EXPECT_EQ(got.right, want.right);
+    if (c.id != IDC_DRIVE_COMBO) {
+      EXPECT_EQ(got.bottom, want.bottom);  // a closed list is shorter
+    }
+  }
+  // Every control member is bound to its control.
+  EXPECT_EQ(dlg.m_btnClose.GetDlgCtrlID(), IDOK);
+  EXPECT_EQ(dlg.m_comboDrive.GetDlgCtrlID(), IDC_DRIVE_COMBO);
+  EXPECT_EQ(dlg.m_editLog.GetDlgCtrlID(), IDC_LOG);
+}
+
+TEST_F(SorventDialogTest, StartUpListsOnlyTheCdromDriveAndAddsTheAboutEntry) {
+  ASSERT_EQ(dlg.m_comboDrive.GetCount(), 1);  // not C: nor S:
+  EXPECT_EQ(dlg.m_comboDrive.GetCurSel(), 0);
+  CString root;
+  dlg.m_comboDrive.GetLBText(0, root);
+  EXPECT_STREQ(root, "R:\\");
+  EXPECT_FALSE(dlg.Checking());
+  EXPECT_NE(dlg.SendMessage(WM_GETICON, ICON_BIG), 0);
+  EXPECT_NE(dlg.SendMessage(WM_GETICON, ICON_SMALL), 0);
+
+  HMENU sys = GetSystemMenu(dlg.m_hWnd, FALSE);
+  int n = GetMenuItemCount(sys);
+  ASSERT_GE(n, 2);
+  EXPECT_EQ(GetMenuItemID(sys, n - 1), static_cast<UINT>(IDM_ABOUTBOX));
+  EXPECT_TRUE(GetMenuState(sys, n - 2, MF_BYPOSITION) & MF_SEPARATOR);
+  char text[64] = {};
+  GetMenuStringA(sys, IDM_ABOUTBOX, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "&About Sorvent...");
+}
+
+TEST_F(SorventDialogTest, FullCheckReadsEveryByteAndLogsTheUnreadableFile) {
+  Lock();
+  Click(dlg, IDC_TEST_CD, false);
+  ASSERT_EQ(catcher->Boxes().size(), 1u);
+  EXPECT_EQ(catcher->Boxes()[0].text, "Check is complete!!!");
+  EXPECT_EQ(catcher->Boxes()[0].caption, "Information");
+  EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes - kLockedBytes);
+  EXPECT_EQ(Text(dlg, IDC_LOG), "R:\\locked.bin Error: Permission denied\r\n");
+
+  // The total is the drive's used space, figured in 64 bits (the host
+  // file system behind R: holds far more than 2 GiB); it may move a little
+  // while the test runs.
+  std::int64_t used = UsedKbOfR();
+  std::int64_t shown = KbOf(Text(dlg, IDC_TOTAL));
+  EXPECT_NEAR(static_cast<double>(shown), static_cast<double>(used), 256.0 * 1024);
+  EXPECT_GT(used, std::int64_t{2} * 1024 * 1024) << "R: should be backed by more than 2 GiB";
+  EXPECT_NE(Text(dlg, IDC_TOTAL).find(" kB"), std::string::npos);
+  EXPECT_EQ(Text(dlg, IDC_CHECKED), Text(dlg, IDC_TOTAL));
+  EXPECT_EQ(Text(dlg, IDC_STATUS), "");
+  EXPECT_EQ(Text(dlg, IDC_TEST_CD), "TEST CD");
+  EXPECT_FALSE(dlg.Checking());
+  wintest::SaveWindowShot(dlg.m_hWnd, "sorvent-after-check");
+}
+
+TEST_F(SorventDialogTest, CleanDiscGetsTheNoErrorLineInAFreshLog) {
+  dlg.m_editLog.SetWindowText("an earlier line\r\n");
+  Click(dlg, IDC_TEST_CD, false);
+  EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes);
+  EXPECT_EQ(Text(dlg, IDC_LOG), "No error detected on CD!!\r\n");
+  ASSERT_EQ(catcher->Boxes().size(), 1u);
+  EXPECT_EQ(catcher->Boxes()[0].text, "Check is complete!!!");
+}
+
+TEST_F(SorventDialogTest, StopPartWayGetsTheStopTextsAndAllowsAnotherCheck) {
+  // The second click waits in the queue and reaches the dialog through the
+  // check's own message pump, after the first chunk.
+  Click(dlg, IDC_TEST_CD, true);
+  Click(dlg, IDC_TEST_CD, true);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return !catcher->Boxes().empty() && !dlg.Checking(); }));
+  EXPECT_EQ(catcher->Boxes()[0].text, "Check canceled");
+  EXPECT_EQ(catcher->Boxes()[0].caption, "Information");
+  EXPECT_LT(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes);
+  EXPECT_LE(dlg.BytesChecked(), 102400);  // one chunk at most
+  EXPECT_EQ(Text(dlg, IDC_LOG), "No error detected on checked part of CD!!\r\n");
+  EXPECT_EQ(Text(dlg, IDC_CHECKED), sorvent::KbText(dlg.BytesChecked() / 1024));
+  EXPECT_EQ(dlg.m_progress.GetPos(), 0);
+  EXPECT_EQ(Text(dlg, IDC_TEST_CD), "TEST CD");
+  EXPECT_EQ(Text(dlg, IDC_STATUS), "");
+
+  catcher->Clear();
+  Click(dlg, IDC_TEST_CD, false);
+  ASSERT_EQ(catcher->Boxes().size(), 1u);
+  EXPECT_EQ(catcher->Boxes()[0].text, "Check is complete!!!");
+  EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes);
+  EXPECT_EQ(Text(dlg, IDC_LOG), "No error detected on CD!!\r\n");
+}
+
+TEST_F(SorventDialogTest, ResizingKeepsAMinimumAndLaysTheControlsOut) {
+  auto clientOf = [&](int id) {
+    CRect r;
+    GetWindowRect(GetDlgItem(dlg.m_hWnd, id), &r);
+    dlg.ScreenToClient(&r);
+    return r;
+  };
+  CRect client0;
+  dlg.GetClientRect(&client0);
+  const CRect test0 = clientOf(IDC_TEST_CD), log0 = clientOf(IDC_LOG), frame0 = clientOf(IDC_FRAME);
+
+  dlg.SetWindowPos(nullptr, 0, 0, 150, 80, SWP_NOMOVE | SWP_NOZORDER);
+  CRect w;
+  dlg.GetWindowRect(&w);
+  EXPECT_EQ(w.Width(), 200);
+  EXPECT_EQ(w.Height(), 100);
+
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 0) dlg.SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOMOVE | SWP_NOZORDER);
+    if (step == 1) dlg.ShowWindow(SW_MAXIMIZE);
+    if (step == 2) dlg.ShowWindow(SW_RESTORE);
+    CRect client;
+    dlg.GetClientRect(&client);
+    const int dx = client.Width() - client0.Width(), dy = client.Height() - client0.Height();
+    CRect bar = clientOf(IDC_PROGRESS);
+    EXPECT_EQ(bar.left, 0);
+    EXPECT_EQ(bar.right, client.right);
+    EXPECT_EQ(bar.bottom, client.bottom);
+    EXPECT_EQ(clientOf(IDC_STATUS).right, client.right);
+    CRect test = clientOf(IDC_TEST_CD);
+    EXPECT_EQ(client.right - test.right, client0.right - test0.right);  // distance kept
+    EXPECT_EQ(test.top, test0.top);
+    EXPECT_EQ(test.Width(), test0.Width());
+    CRect log = clientOf(IDC_LOG);
+    EXPECT_EQ(log.Width(), log0.Width() + dx);
+    EXPECT_EQ(log.Height(), log0.Height() + dy);
+    CRect frame = clientOf(IDC_FRAME);
+    EXPECT_EQ(frame.left, frame0.left + dx);
+    EXPECT_EQ(frame.Height(), frame0.Height() + dy);
+  }
+  wintest::SaveWindowShot(dlg.m_hWnd, "sorvent-resized");
+}
+
+TEST_F(SorventDialogTest, AboutBoxFromTheButtonAndTheSystemMenu) {
+  std::vector<std::string> texts;
+  catcher->onShow = [&](HWND box) {
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      texts.push_back(wintest::WindowText(c));
+    if (texts.size() < 10) wintest::SaveWindowShot(box, "sorvent-about");
+  };
+  Click(dlg, IDC_ABOUT, false);
+  // The low four bits of a system command are the system's: masked off.
+  dlg.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX | 3);
+  ASSERT_EQ(catcher->Boxes().size(), 2u);
+  for (const auto& b : catcher->Boxes()) EXPECT_EQ(b.caption, "About Sorvent");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Sorvent Version 1.1"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "OK"), texts.end());
+}
+
+TEST(SorventModal, CloseDuringACheckStopsItAndEndsTheDialog) {
+  wintest::MessageBoxCatcher boxes;
+  TestableDialog dlg;
+  dlg.afterInit = [&](TestableDialog& d) {
+    boxes.Ignore(d.m_hWnd);
+    Click(d, IDC_TEST_CD, true);
+    Click(d, IDOK, true);  // "Close", arriving through the check's pump
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Check canceled");
+  EXPECT_LE(dlg.BytesChecked(), 102400);
+  EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST(SorventModal, TitleBarCloseDuringACheckLetsItRunToItsEnd) {
+  wintest::MessageBoxCatcher boxes;
+  TestableDialog dlg;
+  dlg.afterInit = [&](TestableDialog& d) {
+    boxes.Ignore(d.m_hWnd);
+    Click(d, IDC_TEST_CD, true);
+    d.PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Check is complete!!!");
+  EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes);
+}
+
+TEST(SorventResources, VersionInformation) {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  ASSERT_GT(size, 0u);
+  std::string data(size, '\0');
+  ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, data.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT len = 0;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &len));
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010001u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010001u);
+  const std::pair<const char*, const char*> strings[] = {
+      {"FileDescription", "Sorvent"},
+      {"InternalName", "Sorvent"},
+      {"ProductName", "Sorvent Application"},
+      {"OriginalFilename", "Sorvent.EXE"},
+  };
+  for (const auto& [key, want] : strings) {
+    char* value = nullptr;
+    std::string q = std::string("\\StringFileInfo\\040904b0\\") + key;
+    ASSERT_TRUE(VerQueryValueA(data.data(), q.c_str(), reinterpret_cast<void**>(&value), &len)) << key;
+    EXPECT_STREQ(value, want);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "disk-reporter/controls/HoverButton.h"
+#include "disk-reporter/mainwnd/CorvaniteDialog.h"
+#include "disk-reporter/resources/resource.h"
+#include "disk-reporter/settings/Settings.h"
+#include "platform/win32/testing/WineTest.h"
+
+// Hover buttons on real windows: the cursor is moved for real, looks are read
+// back as the picture a static shows or as pixels of the button's edges.
+namespace {
+
+HBITMAP Shown(const CHoverButton& b) {
+  return reinterpret_cast<HBITMAP>(SendMessageA(b.PictureWindow(), STM_GETIMAGE, IMAGE_BITMAP, 0));
+}
+
+void MoveOnto(HWND wnd, int x, int y) {
+  POINT p = {x, y};
+  ClientToScreen(wnd, &p);
+  SetCursorPos(p.x, p.y);
+  PostMessageA(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
+
+COLORREF Pixel(HWND wnd, int x, int y) {
+  HDC dc = GetDC(wnd);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(wnd, dc);
+  return c;
+}
+
+// A plain top-level window to put buttons on.
+class Host : public CWnd {
+ public:
+  Host() {
+    CreateEx(0, AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW),
+                                    GetSysColorBrush(COLOR_BTNFACE)),
+             "hover host", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{100, 100, 400, 260}, nullptr, 0);
+  }
+  ~Host() override { DestroyWindow(); }
+};
+
+TEST(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
+  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+  auto dlg = std::make_unique<CCorvaniteDialog>();
+  ASSERT_TRUE(dlg->Create(IDD_CORVANITE));
+  HWND wnd = dlg->m_hWnd;
+  SetWindowPos(wnd, HWND_TOP, 200, 200, 0, 0, SWP_NOSIZE);
+  wintest::PumpFor(80);
+  CHoverButton& quit = dlg->QuitButton();
+  EXPECT_EQ(quit.TimerId(), 1001u);
+  EXPECT_EQ(GetDlgCtrlID(quit.PictureWindow()), 63534);
+  EXPECT_TRUE(quit.TimerStarted());
+  EXPECT_EQ(Shown(quit), quit.NormalPicture());
+  ASSERT_NE(quit.NormalPicture(), nullptr);
+  ASSERT_NE(quit.HoverPicture(), quit.NormalPicture());
+
+  CWnd* settingsWnd = CWnd::FromHandlePermanent(GetDlgItem(wnd, IDC_SETTINGS));
+  auto* settings = static_cast<CHoverButton*>(settingsWnd);
+  ASSERT_NE(settings, nullptr);
+  const int b = dlg->RowsBottom();
+  MoveOnto(quit.m_hWnd, 20, 6);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return Shown(quit) == quit.HoverPicture(); }, 1000));
+  EXPECT_EQ(g_nHoverPaintState, 1);
+  // Straight onto the neighbour: within two ticks one is normal, the other hover.
+  MoveOnto(settings->m_hWnd, 20, 6);
+  wintest::PumpFor(2 * CHoverButton::kTickMs + 10);
+  EXPECT_EQ(Shown(quit), quit.NormalPicture());
+  ASSERT_TRUE(wintest::PumpUntil([&] { return Shown(*settings) == settings->HoverPicture(); }, 200));
+  (void)b;
+
+  // Mouse press: the pushed picture. Keyboard selection (no press): hover.
+  SendMessageA(settings->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 6));
+  UpdateWindow(settings->m_hWnd);
+  EXPECT_EQ(Shown(*settings), settings->PushedPicture());
+  ReleaseCapture();
+  SendMessageA(settings->m_hWnd, BM_SETSTATE, FALSE, 0);
+  SendMessageA(settings->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(200, 200));  // released outside
+  UpdateWindow(settings->m_hWnd);
+  EXPECT_EQ(Shown(*settings), settings->NormalPicture());
+  SendMessageA(quit.m_hWnd, BM_SETSTATE, TRUE, 0);
+  UpdateWindow(quit.m_hWnd);
+  EXPECT_EQ(Shown(quit), quit.HoverPicture());
+  SendMessageA(quit.m_hWnd, BM_SETSTATE, FALSE, 0);
+  // A disabled button looks the same.
+  EnableWindow(quit.m_hWnd, FALSE);
+  InvalidateRect(quit.m_hWnd, nullptr, TRUE);
+  UpdateWindow(quit.m_hWnd);
+  EXPECT_EQ(Shown(quit), quit.NormalPicture());
+
+  // Every picture is released with the window.
+  HBITMAP pics[] = {quit.NormalPicture(), quit.HoverPicture(), quit.PushedPicture()};
+  dlg->DestroyWindow();
+  dlg.reset();
+  for (HBITMAP p : pics) EXPECT_EQ(GetObjectType(p), 0u);
+}
+
+TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
+  Host host;
+  wintest::PumpFor(50);
+  CHoverButton button;
+  RECT r = {10, 10, 110, 40};
+  UINT id = button.PrepareLook(7, nullptr, nullptr, nullptr, r, 0);
+  ASSERT_TRUE(button.Create("Go", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, &host, id));
+  ASSERT_TRUE(button.StartHoverTimer());
+  EXPECT_EQ(button.PictureWindow(), nullptr);  // style 0 has none
+  HWND w = button.m_hWnd;
+  MoveOnto(host.m_hWnd, 250, 120);  // away
+  wintest::PumpFor(60);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(Pixel(w, 50, 0), face);
+
+  // Hover: raised edge, top/left highlight, bottom/right grey.
+  MoveOnto(w, 50, 15);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return Pixel(w, 50, 0) == GetSysColor(COLOR_BTNHIGHLIGHT); }, 1000));
+  EXPECT_EQ(Pixel(w, 0, 15), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(Pixel(w, 50, 29), RGB(128, 128, 128));
+  EXPECT_EQ(Pixel(w, 99, 15), RGB(128, 128, 128));
+  EXPECT_EQ(button.EdgeCountdown(), 10);
+
+  // Selected (keyboard): sunken edge.
+  SendMessageA(w, BM_SETSTATE, TRUE, 0);
+  UpdateWindow(w);
+  EXPECT_EQ(Pixel(w, 50, 0), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(Pixel(w, 50, 29), GetSysColor(COLOR_BTNHIGHLIGHT));
+  SendMessageA(w, BM_SETSTATE, FALSE, 0);
+  UpdateWindow(w);
+  EXPECT_EQ(Pixel(w, 50, 0), face);
+
+  // Leaving: the edge is gone and the shared state cleared.
+  MoveOnto(w, 50, 15);
+  wintest::PumpFor(60);
+  MoveOnto(host.m_hWnd, 250, 120);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return g_nHoverPaintState == 0; }, 1000));
+  wintest::PumpFor(60);
+  EXPECT_EQ(Pixel(w, 50, 0), face);
+  EXPECT_EQ(Pixel(w, 50, 29), face);
+  button.DestroyWindow();
+}
+
+int g_refusals = 0;
+int g_calls = 0;
+UINT_PTR WINAPI RefusingSetTimer(HWND w, UINT_PTR id, UINT ms, TIMERPROC p) {
+  ++g_calls;
+  if (g_refusals > 0) {
+    --g_refusals;
+    return 0;
+  }
+  return SetTimer(w, id, ms, p);
+}
+
+TEST(HoverButton, RefusedTimersAreRetriedABoundedNumberOfTimes) {
+  Host host;
+  CHoverButton::s_pfnSetTimer = &RefusingSetTimer;
+  const struct {
+    int refusals;
+    bool started;
+  } cases[] = {{3, true}, {1000, false}};
+  for (const auto& c : cases) {
+    CHoverButton button;
+    RECT r = {10, 10, 60, 30};
+    button.PrepareLook(9, nullptr, nullptr, nullptr, r, 0);
+    ASSERT_TRUE(button.Create("x", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, &host, 9));
+    g_refusals = c.refusals;
+    g_calls = 0;
+    EXPECT_EQ(button.StartHoverTimer(), c.started);
+    EXPECT_LE(g_calls, 10);
+    button.DestroyWindow();
+  }
+  CHoverButton::s_pfnSetTimer = &::SetTimer;
+}
+
+}  // namespace

@@ -25,6 +25,7 @@ const char kLockedPath[] = "R:\\locked.bin";
 
 class TestableDialog : public CSorventDialog {
  public:
+  using CSorventDialog::AppendLog;
   using CSorventDialog::m_bStopRequested;
   std::function<void(TestableDialog&)> afterInit;
 
@@ -311,6 +312,51 @@ TEST_F(SorventDialogTest, AboutBoxFromTheButtonAndTheSystemMenu) {
   for (const auto& b : catcher->Boxes()) EXPECT_EQ(b.caption, "About Sorvent");
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Sorvent Version 1.1"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "OK"), texts.end());
+}
+
+TEST_F(SorventDialogTest, LogKeepsEveryLinePastTheEditsDefaultLimit) {
+  // An edit control takes about 30000 characters unless told otherwise; a
+  // badly damaged disc logs far more.
+  const std::string line(99, 'x');
+  for (int i = 0; i < 1000; ++i) dlg.AppendLog(line);
+  EXPECT_EQ(Text(dlg, IDC_LOG).size(), 1000u * 101);
+  EXPECT_EQ(dlg.m_editLog.GetLineCount(), 1001);
+}
+
+namespace {
+// Long names need the \\?\ form to be made and removed.
+std::wstring LongPath(const std::string& tail) {
+  std::wstring w = L"\\\\?\\R:\\";
+  for (char c : tail) w += static_cast<wchar_t>(c);
+  return w;
+}
+}  // namespace
+
+TEST_F(SorventDialogTest, FolderThatCannotBeListedIsLoggedAsAFailure) {
+  // Two levels of 200-character names: the second level's search path is
+  // longer than MAX_PATH, so it cannot be listed with the ANSI calls.
+  const std::string a = "long-" + std::string(195, 'a'), b = "long-" + std::string(195, 'b');
+  ASSERT_TRUE(CreateDirectoryW(LongPath(a).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(LongPath(a + "\\" + b).c_str(), nullptr));
+  HANDLE f = CreateFileW(LongPath(a + "\\" + b + "\\hidden.bin").c_str(), GENERIC_WRITE, 0,
+                         nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  CloseHandle(f);
+
+  Click(dlg, IDC_TEST_CD, false);
+  std::string log = Text(dlg, IDC_LOG);
+
+  DeleteFileW(LongPath(a + "\\" + b + "\\hidden.bin").c_str());
+  RemoveDirectoryW(LongPath(a + "\\" + b).c_str());
+  RemoveDirectoryW(LongPath(a).c_str());
+
+  const std::string prefix = "R:\\" + a + "\\" + b + "\\ Error: ";
+  ASSERT_EQ(log.rfind(prefix, 0), 0u) << log;
+  EXPECT_GT(log.size(), prefix.size() + 2);  // the system's text follows
+  EXPECT_EQ(log.find("No error detected"), std::string::npos);
+  EXPECT_EQ(log.find("\r\n"), log.size() - 2);  // that one line only
+  EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes);
+  EXPECT_EQ(catcher->Boxes().at(0).text, "Check is complete!!!");
 }
 
 TEST(SorventModal, CloseDuringACheckStopsItAndEndsTheDialog) {

@@ -58,6 +58,7 @@ void CVolumeList::BuildVolumeList() {
   const bool keepSubst = (g_dwCfgVal1 & CFG_KEEP_SUBST) != 0;
   std::vector<std::uint32_t> serials;
   m_pEntries.clear();
+  m_nRefreshes = 0;
   bool askNetwork = false;
   char root[] = "A:\\";
   for (int n = 0; n < kLetters; ++n) {
@@ -95,7 +96,7 @@ void CVolumeList::BuildVolumeList() {
   }
 }
 
-void CVolumeList::RefreshEntry(VolumeEntry& e) {
+void CVolumeList::RefreshEntry(VolumeEntry& e, bool readLabel) {
   IVolumeSystem& sys = System();
   char root[] = "A:\\";
   root[0] = e.chLetter;
@@ -116,15 +117,20 @@ void CVolumeList::RefreshEntry(VolumeEntry& e) {
     free = cluster * static_cast<double>(freeClusters);
   }
   if (ok) {
-    if (e.dTotal == 0 && e.dUsed == 0) m_bMediaChanged = true;  // a medium appeared
+    if (e.dTotal == 0 && e.dUsed == 0) {  // a medium appeared
+      m_bMediaChanged = true;
+      readLabel = true;
+    }
     e.dTotal = total;
     e.dFree = free;
     e.dUsed = std::max(0.0, total - free);
-    std::string label;
-    if (sys.VolumeLabel(root, &label))
-      CopyVolumeLabel(e.szLabel, label);
-    else
-      SetLabel(e.szLabel, " ");
+    if (readLabel) {
+      std::string label;
+      if (sys.VolumeLabel(root, &label))
+        CopyVolumeLabel(e.szLabel, label);
+      else
+        SetLabel(e.szLabel, " ");
+    }
     if (m_bMediaChanged && e.nType == kDriveCdRom && std::strcmp(e.szLabel, "Audio cd") == 0)
       m_bMediaChanged = false;
     m_dTotalSum += e.dTotal;
@@ -147,7 +153,11 @@ void CVolumeList::RefreshVolumeSizes() {
   m_dTotalSum = 0;
   m_dFreeSum = 0;
   m_bMediaChanged = false;
-  for (VolumeEntry& e : m_pEntries) RefreshEntry(e);
+  const std::size_t labelTurn =
+      m_nRefreshes % 2 == 0 && !m_pEntries.empty() ? (m_nRefreshes / 2) % m_pEntries.size()
+                                                   : m_pEntries.size();
+  ++m_nRefreshes;
+  for (std::size_t i = 0; i < m_pEntries.size(); ++i) RefreshEntry(m_pEntries[i], i == labelTurn);
   m_bChanged = false;
   UpdateSummary(m_szTotal, m_szPrevTotal, m_dTotalSum);
   UpdateSummary(m_szFree, m_szPrevFree, m_dFreeSum);

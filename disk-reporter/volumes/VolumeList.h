@@ -44,7 +44,10 @@ class CVolumeList {
   // network question and, on a Windows 9x system without kernel32, end the
   // process. Replaces any earlier list.
   void BuildVolumeList();
-  // Re-reads every entry, the sums, the summary texts and both flags.
+  // Re-reads every entry's figures, the sums, the summary texts and both
+  // flags. A label is read when its volume becomes readable, and otherwise
+  // for one entry in turn every second refresh: the label call costs three
+  // free-space calls, and labels of mounted volumes seldom change.
   void RefreshVolumeSizes();
   void UpdateSwapSize();
   // Row text of entry `index`: 't' total, 'f' free, anything else used;
@@ -76,11 +79,12 @@ class CVolumeList {
 
  private:
   IVolumeSystem& System();
-  void RefreshEntry(VolumeEntry& e);
+  void RefreshEntry(VolumeEntry& e, bool readLabel);
   // Formats `text` from `bytes`; sets m_bChanged when it differs from `prev`.
   void UpdateSummary(char* text, char* prev, double bytes);
 
   IVolumeSystem* m_pSystem = nullptr;
+  unsigned m_nRefreshes = 0;  // refreshes since the list was built
 };
 
 extern CVolumeList g_VolumeList;

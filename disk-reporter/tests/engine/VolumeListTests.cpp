@@ -256,9 +256,39 @@ TEST_F(VolumeListTest, LabelsAndTheAudioCdRule) {
   };
   for (const Case& c : cases) {
     sys.drives['D'].label = c.stored;
+    list.RefreshVolumeSizes();  // a label change shows within two refreshes
     list.RefreshVolumeSizes();
     EXPECT_STREQ(list.m_pEntries[0].szLabel, c.shown);
   }
+}
+
+TEST_F(VolumeListTest, LabelsAreReadOnArrivalAndInTurn) {
+  for (char c : {'C', 'D', 'E'}) sys.drives[c] = Fixed(static_cast<std::uint32_t>(c));
+  FakeDrive floppy = Fixed(9);
+  floppy.type = kDriveRemovable;
+  floppy.readable = false;
+  sys.drives['A'] = floppy;
+  g_dwDrives = 0x1D;  // A: C: D: E:
+  list.BuildVolumeList();
+  list.RefreshVolumeSizes();
+  for (const VolumeEntry& e : list.m_pEntries)
+    EXPECT_STREQ(e.szLabel, e.chLetter == 'A' ? "No Disk" : "Data");
+
+  // A disk arrives: its label is read at once.
+  sys.drives['A'].readable = true;
+  sys.drives['A'].label = "BACKUP";
+  list.RefreshVolumeSizes();
+  EXPECT_STREQ(list.m_pEntries[0].szLabel, "Backup");
+
+  // A fixed volume renamed: shown within two refreshes per volume.
+  sys.drives['E'].label = "ARCHIVE";
+  int refreshes = 0;
+  while (std::string(list.m_pEntries[3].szLabel) != "Archive" && refreshes < 20) {
+    list.RefreshVolumeSizes();
+    ++refreshes;
+  }
+  EXPECT_LE(refreshes, 2 * 4);
+  EXPECT_STREQ(list.m_pEntries[3].szLabel, "Archive");
 }
 
 TEST_F(VolumeListTest, FiguresNeverNegative) {

@@ -140,6 +140,47 @@ TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
   button.DestroyWindow();
 }
 
+TEST(HoverButton, PictureAboveCaption) {
+  Host host;
+  CHoverButton button;
+  RECT r = {10, 10, 79, 70};  // width 69: picture at 18..50
+  UINT id = button.PrepareLook(11, MAKEINTRESOURCEA(IDB_DRIVE_CD_IN),
+                               MAKEINTRESOURCEA(IDB_DRIVE_CD_OUT), nullptr, r, 30);
+  ASSERT_TRUE(button.Create("Scan", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, &host, id));
+  button.StartHoverTimer();
+  MoveOnto(host.m_hWnd, 250, 120);
+  wintest::PumpFor(60);
+  ASSERT_NE(button.PictureWindow(), nullptr);
+  EXPECT_EQ(GetDlgCtrlID(button.PictureWindow()), 64535 - 1011);
+  auto pictureAt = [&] {
+    RECT pr;
+    GetWindowRect(button.PictureWindow(), &pr);
+    MapWindowPoints(nullptr, button.m_hWnd, reinterpret_cast<POINT*>(&pr), 2);
+    return POINT{pr.left, pr.top};
+  };
+  EXPECT_EQ(pictureAt().x, 18);
+  EXPECT_EQ(pictureAt().y, 4);
+  EXPECT_EQ(Shown(button), button.NormalPicture());  // the second picture
+  EXPECT_NE(button.NormalPicture(), button.HoverPicture());
+  EXPECT_EQ(button.PushedPicture(), nullptr);
+
+  MoveOnto(button.m_hWnd, 30, 50);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return Shown(button) == button.HoverPicture(); }, 1000));
+  // Pressed: hover picture and caption one pixel right and down.
+  SendMessageA(button.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 50));
+  UpdateWindow(button.m_hWnd);
+  EXPECT_EQ(Shown(button), button.HoverPicture());
+  EXPECT_EQ(pictureAt().x, 19);
+  EXPECT_EQ(pictureAt().y, 5);
+  EXPECT_EQ(Pixel(button.m_hWnd, 30, 0), GetSysColor(COLOR_3DDKSHADOW));
+  SendMessageA(button.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(300, 300));  // released outside
+  ReleaseCapture();
+  UpdateWindow(button.m_hWnd);
+  EXPECT_EQ(Shown(button), button.NormalPicture());
+  EXPECT_EQ(pictureAt().x, 18);
+  button.DestroyWindow();
+}
+
 int g_refusals = 0;
 int g_calls = 0;
 UINT_PTR WINAPI RefusingSetTimer(HWND w, UINT_PTR id, UINT ms, TIMERPROC p) {

@@ -126,6 +126,14 @@ TEST_F(MainWindow, FourRowsFooterAndLayout) {
     EXPECT_EQ(ClientPixel(wnd, 184, 51), bar.fill);
   }
   EXPECT_EQ(ClientPixel(wnd, 251, 51), layout::kBarEmpty);
+  // The footer figures sit in black boxes, blanks included.
+  RECT sw;
+  GetWindowRect(GetDlgItem(wnd, IDC_SWAP_TEXT), &sw);
+  MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&sw), 2);
+  EXPECT_EQ(sw.left, 139);
+  EXPECT_EQ(sw.top, 126);
+  EXPECT_EQ(ClientPixel(wnd, sw.right - 2, sw.top + 1), RGB(0, 0, 0));
+  EXPECT_EQ(ClientPixel(wnd, sw.right - 2, sw.bottom - 1), RGB(0, 0, 0));
   EXPECT_TRUE(wintest::SaveWindowShot(wnd, "corvanite-main"));
   dlg->DestroyWindow();
 }
@@ -177,8 +185,10 @@ TEST_F(MainWindow, AQuietPollSetsNoTextAndInvalidatesNothing) {
   dlg->DestroyWindow();
 }
 
-// An analysis window that lets timers and a nested poll run while it "rescans".
+// An analysis window that "rescans" on a notice: meanwhile the medium comes
+// back and a timer tick of the main window runs a poll inside the notice.
 CCorvaniteDialog* g_pollTarget = nullptr;
+std::string g_hostFolder;
 int g_notices = 0;
 int g_nestedNotices = 0;
 bool g_inNotice = false;
@@ -187,15 +197,16 @@ LRESULT CALLBACK AnalysisProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     if (g_inNotice) ++g_nestedNotices;
     ++g_notices;
     g_inNotice = true;
+    if (g_notices == 1) MoveFileA((g_hostFolder + "-out").c_str(), g_hostFolder.c_str());
     g_pollTarget->PollTick();
-    wintest::PumpFor(60);
+    wintest::PumpFor(30);
     g_inNotice = false;
     return 0;
   }
   return DefWindowProcA(w, msg, wp, lp);
 }
 
-TEST_F(MainWindow, AMediumThatGoesRaisesOneNoticePerPoll) {
+TEST_F(MainWindow, AMediumThatGoesRaisesOneNoticePerPollAndNoNestedPoll) {
   auto dlg = OpenMainWindow();
   wintest::PumpFor(100);
   WNDCLASSA wc = {};
@@ -207,20 +218,22 @@ TEST_F(MainWindow, AMediumThatGoesRaisesOneNoticePerPoll) {
                                 wc.hInstance, nullptr);
   g_pollTarget = dlg.get();
   g_VolumeList.g_hAnalysisWnd = analysis;
-  const std::string folder = HostFolder('H');
-  ASSERT_TRUE(MoveFileA(folder.c_str(), (folder + "-out").c_str()));
+  g_hostFolder = HostFolder('H');
+  const VolumeRow& h = dlg->Rows()[3];
+  HBITMAP in = reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  ASSERT_TRUE(MoveFileA(g_hostFolder.c_str(), (g_hostFolder + "-out").c_str()));
   g_notices = g_nestedNotices = 0;
-  dlg->PollTick();  // three media rows (F:, G:, H:), one notice
+  dlg->PollTick();  // three media rows (F:, G:, H:), one notice, no poll inside it
   EXPECT_EQ(g_notices, 1);
   EXPECT_EQ(g_nestedNotices, 0);
-  const VolumeRow& h = dlg->Rows()[3];
   EXPECT_EQ(wintest::WindowText(h.hwndName), "No Disk (H:)");
   EXPECT_EQ(wintest::WindowText(h.hwndTotal), " ");
-  HBITMAP out = reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0));
-  ASSERT_TRUE(MoveFileA((folder + "-out").c_str(), folder.c_str()));
+  EXPECT_NE(reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0)), in);
+  // The medium came back during the notice: the next poll sees it.
   dlg->PollTick();
   EXPECT_EQ(g_notices, 2);
-  EXPECT_NE(reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0)), out);
+  EXPECT_EQ(wintest::WindowText(h.hwndName), "Floppy (H:)");
+  EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0)), in);
   dlg->PollTick();
   EXPECT_EQ(g_notices, 2);  // no change, no notice
   g_VolumeList.g_hAnalysisWnd = nullptr;

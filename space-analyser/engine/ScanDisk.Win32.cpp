@@ -3,10 +3,15 @@
 // Each folder is listed once and its handle closed before its subfolders are
 // walked (with the usual "*.*" mask the same listing gives the folders and
 // the files; another mask is listed a second time for the files). The walk
-// keeps its own stack. Reparse points (junctions, folder symlinks) stay as
-// empty folder entries, and a folder whose identity (volume serial and file
-// index) was already walked in this root or drive is left empty too, so a
-// link that does not carry the reparse attribute cannot loop either.
+// keeps its own stack. Reparse points (junctions, folder symlinks; Wine lists
+// a Unix folder symlink as one too) stay as empty folder entries.
+//
+// A network share can hide its links: a server that follows symlinks itself
+// shows them as plain folders. On such roots each folder's identity (volume
+// serial and file index) is also checked, and a folder already walked in this
+// root or drive is left empty, so such a link can neither loop nor count
+// files twice. Local drives skip that check: it costs an open per folder,
+// more than the listing itself under Wine.
 #include <windows.h>
 
 #include <new>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "space-analyser/engine/ScanDisk.h"
+#include "space-analyser/engine/ScanDiskTesting.h"
 
 namespace {
 
@@ -52,11 +58,27 @@ TDiskItem* NewEntry(const TDiskItem& parent, const WIN32_FIND_DATAA& fd, TItemKi
   return item;
 }
 
+// Roots whose links may show as plain folders.
+bool MayHideLinks(const std::string& path) {
+  if (ScanTesting::CheckEveryFolderIdentity) return true;
+  if (path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/'))
+    return true;
+  if (path.size() >= 2 && path[1] == ':') {
+    char root[4] = {path[0], ':', '\\', 0};
+    return GetDriveTypeA(root) == DRIVE_REMOTE;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool ScanTesting::IgnoreReparsePoints = false;
+bool ScanTesting::CheckEveryFolderIdentity = false;
 
 struct TScanDisk::WalkState {
   std::unordered_set<FolderId, FolderIdHash> walked;
   bool singleListing = false;  // the mask lists every entry
+  bool checkIdentity = false;  // the root may hide its links
 };
 
 void TScanDisk::Scan() {
@@ -73,6 +95,7 @@ void TScanDisk::Scan() {
       if (maskOk && IsValidRootPath(RootPath)) {
         WalkState state;
         state.singleListing = allEntries;
+        state.checkIdentity = MayHideLinks(RootPath);
         ScanTree(Root, state);
       }
     } else {
@@ -88,6 +111,7 @@ void TScanDisk::Scan() {
         if (maskOk) {
           WalkState state;
           state.singleListing = allEntries;
+          state.checkIdentity = MayHideLinks(drive->Path);
           ScanTree(drive, state);
         }
         Root->Size += drive->Total;
@@ -109,22 +133,24 @@ void TScanDisk::ScanTree(TDiskItem* top, WalkState& state) {
   // accepted files) unless the stop flag is set or the folder was walked.
   auto enter = [&](TDiskItem* folder) {
     if (CheckStop()) return;
-    // "C:" alone names the current folder of drive C, not its root.
-    std::string self = folder->Path;
-    if (self.size() == 2 && self[1] == ':') self += '\\';
-    HANDLE dir = CreateFileA(self.c_str(), 0,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (dir != INVALID_HANDLE_VALUE) {
-      BY_HANDLE_FILE_INFORMATION info;
-      bool known = GetFileInformationByHandle(dir, &info) &&
-                   (info.nFileIndexHigh | info.nFileIndexLow) != 0;
-      CloseHandle(dir);
-      if (known &&
-          !state.walked.insert({info.dwVolumeSerialNumber, info.nFileIndexHigh,
-                                info.nFileIndexLow})
-               .second)
-        return;
+    if (state.checkIdentity) {
+      // "C:" alone names the current folder of drive C, not its root.
+      std::string self = folder->Path;
+      if (self.size() == 2 && self[1] == ':') self += '\\';
+      HANDLE dir = CreateFileA(self.c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      if (dir != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info;
+        bool known = GetFileInformationByHandle(dir, &info) &&
+                     (info.nFileIndexHigh | info.nFileIndexLow) != 0;
+        CloseHandle(dir);
+        if (known &&
+            !state.walked.insert({info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                                  info.nFileIndexLow})
+                 .second)
+          return;
+      }
     }
 
     TDiskItem* lastFolder = nullptr;
@@ -195,7 +221,7 @@ void TScanDisk::ScanTree(TDiskItem* top, WalkState& state) {
       continue;
     }
     f.next = sub->Next;
-    if (sub->Attr & FILE_ATTRIBUTE_REPARSE_POINT) {
+    if ((sub->Attr & FILE_ATTRIBUTE_REPARSE_POINT) && !ScanTesting::IgnoreReparsePoints) {
       ++FolderCount;  // the link itself, never what it points to
       continue;
     }

@@ -17,6 +17,7 @@
 
 #include "platform/win32/testing/WineTest.h"
 #include "space-analyser/engine/ScanDisk.h"
+#include "space-analyser/engine/ScanDiskTesting.h"
 #include "space-analyser/engine/SortDisplay.h"
 #include "space-analyser/tests/engine/TestTrees.h"
 
@@ -156,6 +157,12 @@ class ScanTest : public ::testing::Test {
     File("T:\\ln\\a\\f1", 11);
     File("T:\\ln\\a\\b\\f2", 22);
     LinksSupported = UnixSymlink("T:\\ln\\a\\b", "up", "..") && UnixSymlink("T:\\ln", "toa", "a");
+    // The same cycle and sibling link on the network drive N:.
+    wintest::MakeDirs("N:\\ln\\a\\b");
+    File("N:\\ln\\a\\f1", 11);
+    File("N:\\ln\\a\\b\\f2", 22);
+    LinksSupported = LinksSupported && UnixSymlink("N:\\ln\\a\\b", "up", "..") &&
+                     UnixSymlink("N:\\ln", "toa", "a");
     // The drive S: for drive roots.
     wintest::MakeDirs("S:\\a");
     File("S:\\a\\b.txt", 10);
@@ -171,6 +178,8 @@ class ScanTest : public ::testing::Test {
   void TearDown() override {
     StopRequested = false;
     SetMessagePump({});
+    ScanTesting::IgnoreReparsePoints = false;
+    ScanTesting::CheckEveryFolderIdentity = false;
   }
 
   void ScanFolder(const std::string& root, const std::string& mask = "*.*",
@@ -376,6 +385,41 @@ TEST_F(ScanTest, LinksAreEntriesWithoutChildrenAndNeverLoop) {
   // A scan started at the link itself walks it once and stops at the cycle.
   ScanFolder("T:\\ln\\toa");
   EXPECT_EQ(FilesOf(scan), (std::vector<std::string>{"b\\f2", "f1"}));
+}
+
+// A share whose server follows links shows them as plain folders; Wine
+// cannot show that, so the walk is told to ignore the reparse attribute.
+// On a network drive the folders' identities then keep the walk from
+// looping or counting a file twice, whichever of the folder and its link
+// is listed first.
+TEST_F(ScanTest, LinksWithoutTheReparseAttributeAreCaughtOnNetworkDrives) {
+  if (!LinksSupported) GTEST_SKIP() << "no Unix symlink could be made from inside Wine";
+  ASSERT_EQ(GetDriveTypeA("N:\\"), static_cast<UINT>(DRIVE_REMOTE));
+  ScanTesting::IgnoreReparsePoints = true;
+  for (const char* root : {"N:\\ln", "N:"}) {
+    SCOPED_TRACE(root);
+    ScanFolder(root);
+    EXPECT_EQ(scan.FileCount, 2);
+    EXPECT_EQ(scan.TotalBytes, 33);
+    ExpectCountersMatchTree(scan);
+    std::vector<std::string> files = FilesOf(scan);
+    ASSERT_EQ(files.size(), 2u);
+    const TDiskItem* ln = std::string(root) == "N:" ? Find(scan.Root, "ln") : scan.Root;
+    ASSERT_NE(ln, nullptr);
+    const TDiskItem* a = Find(ln, "a");
+    const TDiskItem* toa = Find(ln, "toa");
+    ASSERT_TRUE(a && toa);
+    EXPECT_NE(a->Child == nullptr, toa->Child == nullptr);  // one walked, one left empty
+    const TDiskItem* walked = a->Child ? a : toa;
+    const TDiskItem* up = Find(Find(walked, "b"), "up");
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->Child, nullptr);
+  }
+  // The same walk on a local drive would loop until paths grow too long.
+  ScanTesting::CheckEveryFolderIdentity = true;
+  ScanFolder("T:\\ln");
+  EXPECT_EQ(scan.FileCount, 2);
+  EXPECT_EQ(scan.TotalBytes, 33);
 }
 
 TEST_F(ScanTest, DriveRootWithoutBackslashAndMultiDriveRoots) {

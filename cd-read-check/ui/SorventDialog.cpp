@@ -160,6 +160,12 @@ void CSorventDialog::LayOut(int cx, int cy) {
   Invalidate(TRUE);
 }
 
+// Labels are set after every chunk; an unchanged text is not set again, so
+// it is not repainted again.
+void CSorventDialog::SetIfChanged(CWnd& label, const std::string& text) {
+  if (label.GetWindowText().str() != text) label.SetWindowText(text.c_str());
+}
+
 bool CSorventDialog::SelectedDrive(std::string& root) {
   int sel = m_comboDrive.GetCurSel();
   if (sel == CB_ERR) return false;
@@ -182,12 +188,8 @@ void CSorventDialog::ShowMessage(const std::string& text, const char* caption,
 
 std::string CSorventDialog::GetTotalText() { return m_lblTotal.GetWindowText().str(); }
 void CSorventDialog::SetTotalText(const std::string& text) { m_lblTotal.SetWindowText(text.c_str()); }
-void CSorventDialog::SetCheckedText(const std::string& text) {
-  m_lblChecked.SetWindowText(text.c_str());
-}
-void CSorventDialog::SetStatusText(const std::string& text) {
-  m_lblStatus.SetWindowText(text.c_str());
-}
+void CSorventDialog::SetCheckedText(const std::string& text) { SetIfChanged(m_lblChecked, text); }
+void CSorventDialog::SetStatusText(const std::string& text) { SetIfChanged(m_lblStatus, text); }
 void CSorventDialog::SetProgressRange(int upper) { m_progress.SetRange32(0, upper); }
 void CSorventDialog::SetProgressPos(int pos) { m_progress.SetPos(pos); }
 std::string CSorventDialog::GetButtonCaption() { return m_btnTest.GetWindowText().str(); }

@@ -53,6 +53,7 @@ class CSorventDialog : public CDialog, public sorvent::ReadCheck {
  private:
   void FillDriveList();
   void LayOut(int cx, int cy);
+  static void SetIfChanged(CWnd& label, const std::string& text);
 
   Win32CheckFileSystem m_fileSystem;
 

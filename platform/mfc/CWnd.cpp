@@ -180,7 +180,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                                AfxGetInstanceHandle(), param);
   g_creating = previous;
-  return wnd != nullptr;
+  if (!wnd) return FALSE;
+  // A class with a procedure of its own (a system class): take it over.
+  if (FromHandlePermanent(wnd) != this) return SubclassWindow(wnd);
+  return TRUE;
 }
 
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }

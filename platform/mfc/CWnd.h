@@ -41,8 +41,8 @@ class CWnd : public CCmdTarget {
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
   HWND UnsubclassWindow();
 
-  // A window of a class registered with AfxRegisterWndClass (or any class
-  // whose procedure is the layer's); `this` is attached at WM_NCCREATE.
+  // A window of a class registered with AfxRegisterWndClass (`this` is
+  // attached at WM_NCCREATE) or of any other class (subclassed once made).
   BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                 const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
   virtual BOOL DestroyWindow();

@@ -318,6 +318,51 @@ TEST(PumpPendingMessages, RunsQueuedMessagesAndKeepsQuit) {
   dlg.DestroyWindow();
 }
 
+namespace {
+class CTickWnd : public CWnd {
+ public:
+  std::vector<UINT> seen;
+  int ticks = 0;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (seen.empty() || seen.back() != msg) seen.push_back(msg);
+    return CWnd::WindowProc(msg, wp, lp);
+  }
+  afx_msg void OnTimer(UINT_PTR id) {
+    if (id == 7) ++ticks;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTickWnd, CWnd)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST(CreateEx, AttachesAtCreationAndRoutesTimers) {
+  CTickWnd wnd;
+  const char* cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_EQ(AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)), cls);
+  ASSERT_TRUE(wnd.CreateEx(0, cls, "ticker", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+  EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
+  // The object saw its window's creation from WM_NCCREATE on.
+  ASSERT_FALSE(wnd.seen.empty());
+  EXPECT_EQ(wnd.seen.front(), static_cast<UINT>(WM_NCCREATE));
+  wnd.SetTimer(7, 10);
+  EXPECT_TRUE(wintest::PumpUntil([&] { return wnd.ticks >= 2; }, 2000));
+  wnd.KillTimer(7);
+  wnd.DestroyWindow();
+  EXPECT_EQ(wnd.m_hWnd, nullptr);
+
+  // A system class is taken over once made.
+  CEdit edit;
+  ASSERT_TRUE(edit.CreateEx(0, "EDIT", "typed", WS_POPUP, CRect(0, 0, 80, 20), nullptr, 0));
+  EXPECT_EQ(CWnd::FromHandlePermanent(edit.m_hWnd), &edit);
+  EXPECT_STREQ(edit.GetWindowText(), "typed");
+  edit.DestroyWindow();
+}
+
 TEST(TemporaryWrappers, BorrowedHandlesArePurgedNotDestroyed) {
   HWND plain = CreateWindowExA(0, "STATIC", "plain", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                nullptr, nullptr);

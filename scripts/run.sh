@@ -27,6 +27,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   DISPLAY= wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
 fi
+# Debian's Wine finds its own fonts (Tahoma, MS Sans Serif, Marlett) only here.
+cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 
 if [ -n "${DISPLAY:-}" ]; then
   exec wine "$exe" "$@"

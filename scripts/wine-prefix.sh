@@ -15,6 +15,9 @@ if [ ! -f "$template/.suite-ready" ]; then
   WINEPREFIX="$template" wineserver -w || true
   [ -f "$template/system.reg" ] || { echo "wine-prefix: wineboot failed" >&2; exit 1; }
   rm -f "$template/dosdevices/z:"
+  # Debian's Wine does not find its own fonts (Tahoma, MS Sans Serif, Marlett
+  # for the caption buttons) unless they are in the prefix's Fonts folder.
+  cp -n /usr/share/wine/fonts/*.ttf "$template/drive_c/windows/Fonts/" 2>/dev/null || true
   # Every program of a test runs in Wine's virtual desktop, so frames and
   # captions are drawn and screenshots show what a user sees.
   cat > "$template/drive_c/desktop.reg" <<'REG'

@@ -96,6 +96,7 @@ unsigned long long HeapInUse() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   // 200,000 files in 10,000 folders (100 top folders of 100 subfolders of
   // 20 files); quick: 2,000 files in 100 folders.

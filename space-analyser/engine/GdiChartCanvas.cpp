@@ -1,10 +1,13 @@
 #include "space-analyser/engine/GdiChartCanvas.h"
 
-TGdiChartCanvas::TGdiChartCanvas(HDC dc) : dc_(dc) {}
+TGdiChartCanvas::TGdiChartCanvas(HDC dc)
+    : dc_(dc), oldBkMode_(GetBkMode(dc)), oldBkColour_(GetBkColor(dc)) {}
 
 TGdiChartCanvas::~TGdiChartCanvas() {
   if (oldPen_) SelectObject(dc_, oldPen_);
   if (oldBrush_) SelectObject(dc_, oldBrush_);
+  SetBkMode(dc_, oldBkMode_);
+  SetBkColor(dc_, oldBkColour_);
 }
 
 COLORREF TGdiChartCanvas::ToColorRef(TColour colour) {

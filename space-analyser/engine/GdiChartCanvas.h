@@ -29,6 +29,8 @@ class TGdiChartCanvas : public TChartCanvas {
   void ApplyPenAndBrush();
 
   HDC dc_;
+  int oldBkMode_;
+  COLORREF oldBkColour_;
   HGDIOBJ oldPen_ = nullptr;
   HGDIOBJ oldBrush_ = nullptr;
   win32::Pen pen_;

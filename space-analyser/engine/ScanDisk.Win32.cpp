@@ -14,6 +14,7 @@
 // more than the listing itself under Wine.
 #include <windows.h>
 
+#include <memory>
 #include <new>
 #include <unordered_set>
 #include <vector>
@@ -44,7 +45,7 @@ std::uint64_t Time64(const FILETIME& t) {
 }
 
 TDiskItem* NewEntry(const TDiskItem& parent, const WIN32_FIND_DATAA& fd, TItemKind kind) {
-  TDiskItem* item = new TDiskItem;
+  auto item = std::make_unique<TDiskItem>();  // owned here until linked by the caller
   item->Kind = kind;
   item->Attr = fd.dwFileAttributes;
   item->CreationTime = Time64(fd.ftCreationTime);
@@ -55,7 +56,7 @@ TDiskItem* NewEntry(const TDiskItem& parent, const WIN32_FIND_DATAA& fd, TItemKi
   item->Path = parent.Path;
   item->Path += '\\';
   item->Path += item->Name;
-  return item;
+  return item.release();
 }
 
 // Roots whose links may show as plain folders.

@@ -266,15 +266,18 @@ void TSortDisplay::BuildView(TViewKind kind) {
     }
 
     if (kind >= vkFilesBySize) {
-      // Groups in ascending key order, then stably by descending size.
-      TDisplayItem* list = nullptr;
-      for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-        TDisplayItem* group = it->second;
+      for (auto& entry : groups) {
+        TDisplayItem* group = entry.second;
         group->Caption =
             KBCaption(group->Name, kind == vkFilesByType ? " files (" : " (", group->Size);
         group->ImageIndex = IconIndex(ikCollection, group->Size);
-        group->Next = list;
-        list = group;
+      }
+      // Groups in ascending key order, then stably by descending size
+      // (relinking allocates nothing, so the list is never left half made).
+      TDisplayItem* list = nullptr;
+      for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+        it->second->Next = list;
+        list = it->second;
       }
       Root->Child = SortList(list);
       for (TDisplayItem* g = Root->Child; g; g = g->Next) g->Child = SortList(g->Child);

@@ -19,6 +19,7 @@
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/engine/ScanDiskTesting.h"
 #include "space-analyser/engine/SortDisplay.h"
+#include "space-analyser/tests/engine/AllocationFailure.h"
 #include "space-analyser/tests/engine/TestTrees.h"
 
 using namespace enginetest;
@@ -485,6 +486,31 @@ TEST_F(ScanTest, RootsAndMasksThatCouldReachOtherFoldersAreRefused) {
   EXPECT_TRUE(TScanDisk::IsValidRootPath("\\\\server\\share"));
   EXPECT_TRUE(TScanDisk::IsValidRootPath("D:\\Data\\"));
   EXPECT_FALSE(TScanDisk::IsValidRootPath("\\\\server"));
+}
+
+TEST_F(ScanTest, RunningOutOfMemoryEndsTheScanNotTheProgram) {
+  int failures = 0;
+  for (long n = 0; n < 200; n += 2) {
+    scan.RootPath = "T:\\mk";
+    FailAllocationsAfter(n);
+    try {
+      scan.Scan();
+      ResetAllocationFailure();
+      break;
+    } catch (const EEngineError& e) {
+      ResetAllocationFailure();
+      EXPECT_STREQ(e.what(), "Out of memory");
+    } catch (const std::bad_alloc&) {
+      ResetAllocationFailure();  // not even the message fitted
+    }
+    ++failures;
+    EXPECT_EQ(scan.Root, nullptr);
+    EXPECT_EQ(scan.FileCount + scan.FolderCount + scan.TotalBytes, 0);
+  }
+  ResetAllocationFailure();
+  EXPECT_GT(failures, 5);
+  ASSERT_NE(scan.Root, nullptr);
+  EXPECT_EQ(scan.FileCount, 7);
 }
 
 TEST_F(ScanTest, RealScanSavesAndLoadsBackWholeAndSaveNeverHalfReplaces) {

@@ -46,6 +46,12 @@ export HOME=$run/home XDG_DATA_HOME=$run/home/.local/share XDG_CONFIG_HOME=$run/
 export XDG_CACHE_HOME=$run/home/.cache XDG_RUNTIME_DIR=$run/home/.run
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# WINE_TEST_SOUND_SINK=1: the default sound device writes what it plays into
+# C:\sound-sink.raw (ALSA's file plugin), so a test can check that a sound played.
+if [ -n "${WINE_TEST_SOUND_SINK:-}" ]; then
+  printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' \
+    "$prefix/drive_c/sound-sink.raw" > "$HOME/.asoundrc"
+fi
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ -z "${DISPLAY:-}" ]; then

@@ -68,7 +68,8 @@ DriveLine BuildDriveLine(const std::vector<std::int64_t>& freeBytes, const Drive
     }
     line.text += text;
     if (k + 1 < freeBytes.size()) line.text += opt.separatorText;
-    line.freeDiskMb += static_cast<std::int64_t>(RoundDiv(static_cast<std::uint64_t>(free), kMegabyte));
+    line.freeDiskMb +=
+        static_cast<std::int64_t>(RoundDiv(static_cast<std::uint64_t>(free), kMegabyte));
   }
   return line;
 }
@@ -113,9 +114,9 @@ std::int64_t UsedMb(std::int64_t totalMb, std::int64_t freeMb) {
 // Available and total memory in megabytes, available held to 0..total.
 void MemorySums(const MemoryFigures& m, std::int64_t& avail, std::int64_t& total) {
   total = std::max<std::int64_t>(m.totalPhysMb, 0) + std::max<std::int64_t>(m.totalPageMb, 0);
-  avail = std::clamp<std::int64_t>(std::max<std::int64_t>(m.availPhysMb, 0) +
-                                       std::max<std::int64_t>(m.availPageMb, 0),
-                                   0, total);
+  avail = std::clamp<std::int64_t>(
+      std::max<std::int64_t>(m.availPhysMb, 0) + std::max<std::int64_t>(m.availPageMb, 0), 0,
+      total);
 }
 }  // namespace
 
@@ -147,8 +148,8 @@ int MemoryPercent(const MemoryFigures& m, bool showFree) {
   std::int64_t avail, total;
   MemorySums(m, avail, total);
   if (total <= 0) return 0;
-  int p = static_cast<int>(RoundScaledDiv(static_cast<std::uint64_t>(avail), 100,
-                                          static_cast<std::uint64_t>(total)));
+  int p = static_cast<int>(
+      RoundScaledDiv(static_cast<std::uint64_t>(avail), 100, static_cast<std::uint64_t>(total)));
   return showFree ? p : 100 - p;
 }
 

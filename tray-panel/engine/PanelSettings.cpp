@@ -20,10 +20,14 @@ std::optional<int> ParseStoredInteger(const std::string& text) {
   for (; i < n; ++i) {
     char c = text[i];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (hex && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return std::nullopt;
     v = v * (hex ? 16 : 10) + d;
     // Hex text may name any 32-bit pattern ("0xFFFFFFFF" is -1).
     if (v > (hex ? 0xFFFFFFFFll : 0x80000000ll)) return std::nullopt;

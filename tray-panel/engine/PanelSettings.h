@@ -23,13 +23,13 @@ struct PanelSettings {
   bool startMinimized = false;
   bool stayOnTop = true;
   int clever = 0;
-  int secs = 5;      // 5..2000
-  int thresh = 10;   // megabytes, 0..20000
+  int secs = 5;     // 5..2000
+  int thresh = 10;  // megabytes, 0..20000
   std::string soundFile = "diskalarm.wav";
   bool colorAlarm = false;
   bool soundAlarm = false;
   std::string units = "Mb";
-  int decade = 0;    // 0, 1 or 2 decimals
+  int decade = 0;  // 0, 1 or 2 decimals
   std::string separator = " +";
   bool effect3D = true;
 };

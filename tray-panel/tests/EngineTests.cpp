@@ -1,6 +1,8 @@
 // Tests of the panel's platform-free figures, settings and sound check.
 #include <gtest/gtest.h>
 
+#include "tray-panel/tests/WaveFixture.h"
+
 #include <cstring>
 #include <map>
 #include <vector>
@@ -34,16 +36,23 @@ TEST(FormatDiskSize, UnitsDecimalsSeparatorsAndHalves) {
       {1234567890, DiskUnit::Bytes, 0, kComma, "1,234,567,890"},
       {1234567890, DiskUnit::Mb, 2, kDot, "1.177,38"},
       {1234567890, DiskUnit::Bytes, 0, {"", "."}, "1234567890"},
-      {1234567890, DiskUnit::Bytes, 0, {"\xC2\xA0", ","}, "1\xC2\xA0" "234\xC2\xA0" "567\xC2\xA0" "890"},
+      {1234567890,
+       DiskUnit::Bytes,
+       0,
+       {"\xC2\xA0", ","},
+       "1\xC2\xA0"
+       "234\xC2\xA0"
+       "567\xC2\xA0"
+       "890"},
       // Exact halves go to the even neighbour.
-      {2621440, DiskUnit::Mb, 0, kComma, "2"},     // 2.5
-      {3670016, DiskUnit::Mb, 0, kComma, "4"},     // 3.5
-      {262144, DiskUnit::Mb, 1, kComma, "0.2"},    // 0.25
-      {786432, DiskUnit::Mb, 1, kComma, "0.8"},    // 0.75
-      {131072, DiskUnit::Mb, 2, kComma, "0.12"},   // 0.125
-      {393216, DiskUnit::Mb, 2, kComma, "0.38"},   // 0.375
-      {2560, DiskUnit::Kb, 0, kComma, "2"},        // 2.5 kB
-      {3584, DiskUnit::Kb, 0, kComma, "4"},        // 3.5 kB
+      {2621440, DiskUnit::Mb, 0, kComma, "2"},    // 2.5
+      {3670016, DiskUnit::Mb, 0, kComma, "4"},    // 3.5
+      {262144, DiskUnit::Mb, 1, kComma, "0.2"},   // 0.25
+      {786432, DiskUnit::Mb, 1, kComma, "0.8"},   // 0.75
+      {131072, DiskUnit::Mb, 2, kComma, "0.12"},  // 0.125
+      {393216, DiskUnit::Mb, 2, kComma, "0.38"},  // 0.375
+      {2560, DiskUnit::Kb, 0, kComma, "2"},       // 2.5 kB
+      {3584, DiskUnit::Kb, 0, kComma, "4"},       // 3.5 kB
       // Just off a half rounds to the nearest.
       {2621441, DiskUnit::Mb, 0, kComma, "3"},
       {2621439, DiskUnit::Mb, 0, kComma, "2"},
@@ -78,9 +87,14 @@ TEST(Alarm, AtBelowAndAboveTheThreshold) {
     std::int64_t free, threshold;
     bool alarm;
   } cases[] = {
-      {10485760, 10, true},  {10485761, 10, false}, {0, 10, true},
-      {0, 0, true},          {1, 0, false},         {20971520000ll, 20000, true},
-      {20971520001ll, 20000, false}, {3ll << 40, 20000, false},
+      {10485760, 10, true},
+      {10485761, 10, false},
+      {0, 10, true},
+      {0, 0, true},
+      {1, 0, false},
+      {20971520000ll, 20000, true},
+      {20971520001ll, 20000, false},
+      {3ll << 40, 20000, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsAlarmed(c.free, c.threshold), c.alarm) << c.free << " <= " << c.threshold << " MB";
@@ -94,7 +108,8 @@ TEST(DriveLine, SeparatorsOffsetsAndEveryAlarmedDrive) {
   opt.colourAlarm = true;
   opt.thresholdMb = 10;
   // 1,177 MB, 5 MB (alarm), 2,043 MB, 0 (unreadable: alarm).
-  DriveLine line = BuildDriveLine({1234567890, 5 * kMegabyte, 2043 * kMegabyte, 0}, opt, SixPerChar);
+  DriveLine line =
+      BuildDriveLine({1234567890, 5 * kMegabyte, 2043 * kMegabyte, 0}, opt, SixPerChar);
   EXPECT_EQ(line.text, "1,177 +5 +2,043 +0");
   EXPECT_TRUE(line.alarmRaised);
   ASSERT_EQ(line.marks.size(), 2u);
@@ -139,8 +154,8 @@ TEST(DriveTotals, TruncatedPerDriveFreeRoundedPerDrive) {
 
 TEST(Memory, FiguresTextsAndBars) {
   // 64 MB total, 10 MB available physical memory: 54 used.
-  MemoryFigures m = MemoryFiguresFromBytes(64 * kMegabyte, 10 * kMegabyte, 96 * kMegabyte,
-                                           40 * kMegabyte);
+  MemoryFigures m =
+      MemoryFiguresFromBytes(64 * kMegabyte, 10 * kMegabyte, 96 * kMegabyte, 40 * kMegabyte);
   MemoryTexts used = BuildMemoryTexts(m, false);
   EXPECT_EQ(used.text, "54+56");
   EXPECT_EQ(used.kind, "Used");
@@ -177,14 +192,13 @@ TEST(DiskBar, EmptyFullOverFullAndHuge) {
     std::int64_t total, free;
     int used, rest, percent;
   } cases[] = {
-      {100, 1000, 250, 75, 25, 75},      // the worked example
-      {100, 1000, 1000, 0, 100, 0},      // empty drive
-      {100, 1000, 0, 100, 0, 100},       // full drive
-      {100, 1000, 1001, 0, 100, 0},      // free rounded above the truncated total
-      {100, 1000, 5000, 0, 100, 0},      // a bigger medium inserted later
-      {300, 20000000, 1000000, 285, 15, 95},        // beyond 32-bit products
-      {300, 30000000000ll, 0, 300, 0, 100},
-      {100, 0, 0, 0, 100, 0},            // no total: nothing used
+      {100, 1000, 250, 75, 25, 75},           // the worked example
+      {100, 1000, 1000, 0, 100, 0},           // empty drive
+      {100, 1000, 0, 100, 0, 100},            // full drive
+      {100, 1000, 1001, 0, 100, 0},           // free rounded above the truncated total
+      {100, 1000, 5000, 0, 100, 0},           // a bigger medium inserted later
+      {300, 20000000, 1000000, 285, 15, 95},  // beyond 32-bit products
+      {300, 30000000000ll, 0, 300, 0, 100},  {100, 0, 0, 0, 100, 0},  // no total: nothing used
   };
   for (const auto& c : cases) {
     BarSplit b = DiskBar(c.width, c.total, c.free);
@@ -222,9 +236,9 @@ TEST(StoredPosition, CorrectedAgainstTheScreens) {
   struct {
     int left, top, wantLeft, wantTop;
   } cases[] = {
-      {380, 0, 380, 0},     {5000, 10, 683, 10}, {10, 5000, 10, 0},
-      {-20, -5, -20, -5},   // partly off the left and top: kept
-      {-3000, 100, 380, 0}, // wholly off every screen: back to the default place
+      {380, 0, 380, 0},     {5000, 10, 683, 10},
+      {10, 5000, 10, 0},    {-20, -5, -20, -5},  // partly off the left and top: kept
+      {-3000, 100, 380, 0},  // wholly off every screen: back to the default place
       {100, -900, 380, 0},
   };
   for (const auto& c : cases) {
@@ -243,12 +257,14 @@ TEST(Settings, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(PanelSettingsValues(s), PanelSettingsValues(d));
   auto v = PanelSettingsValues(s);
   ASSERT_EQ(v.size(), 19u);
-  const char* names[] = {"ShowColorBars", "ShowNumbers", "ShowFree", "ShowUsed", "Left", "Top",
-                         "Drives", "StartMinimized", "StayAlwaysOnTop", "Clever", "Secs",
-                         "Thresh", "SoundFile", "ColorAlarm", "SoundAlarm", "Units", "Decade",
-                         "SeparString", "3dEffect"};
-  const char* texts[] = {"1", "1", "0", "1", "380", "0", "", "0", "1", "0", "5",
-                         "10", "diskalarm.wav", "0", "0", "Mb", "0", " +", "1"};
+  const char* names[] = {
+      "ShowColorBars", "ShowNumbers", "ShowFree",       "ShowUsed",        "Left",
+      "Top",           "Drives",      "StartMinimized", "StayAlwaysOnTop", "Clever",
+      "Secs",          "Thresh",      "SoundFile",      "ColorAlarm",      "SoundAlarm",
+      "Units",         "Decade",      "SeparString",    "3dEffect"};
+  const char* texts[] = {"1", "1",  "0", "1",  "380",           "0", "",  "0",
+                         "1", "0",  "5", "10", "diskalarm.wav", "0", "0", "Mb",
+                         "0", " +", "1"};
   for (size_t i = 0; i < 19; ++i) {
     EXPECT_EQ(v[i].first, names[i]);
     EXPECT_EQ(v[i].second, texts[i]) << names[i];
@@ -293,8 +309,8 @@ TEST(Settings, StoredTextsAreParsedHeldAndFixed) {
 }
 
 TEST(Settings, SetsThatWouldShowNothingOrBothMemoryKinds) {
-  std::map<std::string, std::string> store{{"ShowColorBars", "0"}, {"ShowNumbers", "0"},
-                                           {"ShowFree", "1"}, {"ShowUsed", "1"}};
+  std::map<std::string, std::string> store{
+      {"ShowColorBars", "0"}, {"ShowNumbers", "0"}, {"ShowFree", "1"}, {"ShowUsed", "1"}};
   PanelSettings s = LoadPanelSettings([&](const std::string& n) -> std::optional<std::string> {
     auto it = store.find(n);
     if (it == store.end()) return std::nullopt;
@@ -335,39 +351,11 @@ TEST(Settings, RoundTrip) {
   EXPECT_EQ(PanelSettingsValues(back), values);
 }
 
-// A minimal PCM file: 8 kHz, 8-bit mono, `samples` bytes of data.
-std::vector<std::uint8_t> MakeWave(std::uint32_t samples) {
-  std::vector<std::uint8_t> w;
-  auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto put16 = [&](std::uint16_t v) {
-    w.push_back(static_cast<std::uint8_t>(v));
-    w.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
-  tag("RIFF");
-  put32(36 + samples);
-  tag("WAVE");
-  tag("fmt ");
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(8000);
-  put32(8000);
-  put16(1);
-  put16(8);
-  tag("data");
-  put32(samples);
-  w.insert(w.end(), samples, 0x80);
-  return w;
-}
-
 TEST(WaveCheck, AcceptsWholeFilesRefusesTruncatedOrForeignOnes) {
-  auto good = MakeWave(4000);
+  auto good = wavefixture::WaveBytes(4000);
   EXPECT_TRUE(IsPlayableWave(good.data(), good.size()));
   // Cut to the first 10240 bytes of a longer file: the header promises more.
-  auto big = MakeWave(20000);
+  auto big = wavefixture::WaveBytes(20000);
   EXPECT_FALSE(IsPlayableWave(big.data(), 10240));
   // A data chunk claiming more than the RIFF holds.
   auto lying = good;

@@ -1,0 +1,3 @@
+#pragma once
+// Resource ids of the panel program.
+#define IDI_PANEL 1

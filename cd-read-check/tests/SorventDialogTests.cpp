@@ -374,7 +374,7 @@ TEST(SorventModal, CloseDuringACheckStopsItAndEndsTheDialog) {
   EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
-TEST(SorventModal, TitleBarCloseDuringACheckLetsItRunToItsEnd) {
+TEST(SorventModal, TitleBarCloseDuringACheckStopsItFirst) {
   wintest::MessageBoxCatcher boxes;
   TestableDialog dlg;
   dlg.afterInit = [&](TestableDialog& d) {
@@ -384,8 +384,34 @@ TEST(SorventModal, TitleBarCloseDuringACheckLetsItRunToItsEnd) {
   };
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Check canceled");
+  EXPECT_LE(dlg.BytesChecked(), 102400);
+}
+
+TEST(SorventModal, EnterPressesTestCd) {
+  wintest::MessageBoxCatcher boxes;
+  TestableDialog dlg;
+  dlg.afterInit = [&](TestableDialog& d) {
+    boxes.Ignore(d.m_hWnd);
+    ::PostMessageA(d.m_comboDrive.m_hWnd, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  };
+  // Once the check has shown its box, close the program.
+  boxes.onShow = [&](HWND) { Click(dlg, IDOK, true); };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, "Check is complete!!!");
   EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes);
+}
+
+TEST(SorventModal, EscapeWhileIdleEndsTheDialog) {
+  wintest::MessageBoxCatcher boxes;
+  TestableDialog dlg;
+  dlg.afterInit = [&](TestableDialog& d) {
+    boxes.Ignore(d.m_hWnd);
+    ::PostMessageA(d.m_editLog.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST(SorventResources, VersionInformation) {

@@ -115,6 +115,13 @@ void CSorventDialog::OnCloseButton() {
   EndDialog(IDOK);
 }
 
+void CSorventDialog::OnCancel() {
+  // Escape and the title bar's close command end the dialog like Close: a
+  // running check stops first instead of reading on behind a closed window.
+  if (m_bChecking) m_bStopRequested = true;
+  CDialog::OnCancel();
+}
+
 void CSorventDialog::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (!m_progress.m_hWnd || type == SIZE_MINIMIZED) return;

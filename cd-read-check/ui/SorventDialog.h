@@ -26,6 +26,7 @@ class CSorventDialog : public CDialog, public sorvent::ReadCheck {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
+  void OnCancel() override;
 
   afx_msg void OnSysCommand(UINT id, LPARAM param);
   afx_msg void OnPaint();

@@ -99,6 +99,20 @@ void MessageBoxCatcher::Handle(HWND box) {
       if (_stricmp(cls, "Static") == 0 && t.size() > b.text.size()) b.text = t;
     }
   }
+  // The box's icon is a shared system icon shown by an SS_ICON static.
+  for (HWND c = GetWindow(box, GW_CHILD); c && !b.icon; c = GetWindow(c, GW_HWNDNEXT)) {
+    if ((GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
+    HICON shown = reinterpret_cast<HICON>(SendMessageA(c, STM_GETICON, 0, 0));
+    const struct {
+      LPCSTR id;
+      UINT flag;
+    } icons[] = {{IDI_HAND, MB_ICONSTOP},
+                 {IDI_QUESTION, MB_ICONQUESTION},
+                 {IDI_EXCLAMATION, MB_ICONEXCLAMATION},
+                 {IDI_ASTERISK, MB_ICONINFORMATION}};
+    for (const auto& i : icons)
+      if (shown && shown == LoadIconA(nullptr, i.id)) b.icon = i.flag;
+  }
   boxes_.push_back(b);
   if (onShow) onShow(box);
   int answer = IDOK;

@@ -22,7 +22,9 @@ std::string WindowText(HWND wnd);
 std::string DlgItemText(HWND dlg, int id);
 
 // Catches the message boxes (and any other #32770 dialog that is not in
-// `ignore`) that this thread shows while the catcher lives: records each
+// `ignore`) that this thread shows while the catcher lives. A dialog under
+// test activates while it is created, so create it before the catcher or
+// Ignore() it at once. Records each
 // box's caption and text and closes it with the next queued answer
 // (IDOK when none is queued). Optionally runs `onShow` inside the box's modal
 // loop before answering.

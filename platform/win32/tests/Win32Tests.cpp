@@ -38,6 +38,8 @@ TEST(MessageBoxCatcher, RecordsAndAnswers) {
   EXPECT_EQ(catcher.Boxes()[0].caption, "Confirm");
   EXPECT_EQ(catcher.Boxes()[0].text, "Delete it?");
   EXPECT_EQ(catcher.Boxes()[1].text, "Done");
+  EXPECT_EQ(catcher.Boxes()[0].icon, static_cast<UINT>(MB_ICONQUESTION));
+  EXPECT_EQ(catcher.Boxes()[1].icon, static_cast<UINT>(MB_ICONINFORMATION));
 }
 
 TEST(Fixtures, FilesAndTrees) {

@@ -276,15 +276,19 @@ void TForm1::RefreshPanel() {
     Label5->SetHint(hint);
     Label6->SetHint(hint);
     if (ShowColorBars1->Checked()) UpdateMemoryBar();
-    SetWidth(Label1->Width() + Label3->Width() + 10);
+    SetPanelWidth(Label1->Width() + Label3->Width() + 10);
   } else {
-    SetWidth(Label1->Width() + 6);
+    SetPanelWidth(Label1->Width() + 6);
   }
 
   if (TaskIcon1->Active()) {
     std::string tip = MemoryShown() ? line.text + " " + MemoryText : line.text;
     TaskIcon1->SetToolTip(tip.substr(0, kTipSourceLength));
   }
+}
+
+void TForm1::SetPanelWidth(int width) {
+  if (width != Width()) SetWidth(width);
 }
 
 void TForm1::PaintAlarmedDrives() {

@@ -130,6 +130,8 @@ class TForm1 : public vcl::TForm {
   void CreateMenu();
   void SetRefreshSecs(int secs);
   void SetThresholdCaption();
+  // Moves the window only when the width changes (the refresh runs often).
+  void SetPanelWidth(int width);
   bool MemoryShown() const { return Showfree1->Checked() || ShowUsed1->Checked(); }
 };
 

@@ -20,6 +20,12 @@ TShiftState ShiftFromKeys(WPARAM wp) {
   return s;
 }
 
+// One memory DC of the screen's kind for measuring texts, kept for the run.
+HDC MeasureDC() {
+  static win32::MemoryDC dc(nullptr);
+  return dc;
+}
+
 RECT BoundsOf(const TControl* c) {
   return RECT{c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
 }
@@ -102,7 +108,7 @@ void TGraphicLabel::SetAutoSize(bool a) {
 }
 
 int TGraphicLabel::TextWidth(const std::string& text) const {
-  win32::WindowDC dc(nullptr);
+  HDC dc = MeasureDC();
   win32::SelectGuard font(dc, font_.Handle());
   SIZE s{};
   GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &s);
@@ -111,7 +117,7 @@ int TGraphicLabel::TextWidth(const std::string& text) const {
 
 void TGraphicLabel::AdjustSize() {
   if (!autoSize_) return;
-  win32::WindowDC dc(nullptr);
+  HDC dc = MeasureDC();
   win32::SelectGuard font(dc, font_.Handle());
   SIZE s{};
   GetTextExtentPoint32A(dc, caption_.c_str(), static_cast<int>(caption_.size()), &s);

@@ -106,9 +106,8 @@ int main(int argc, char** argv) {
 
   double t0 = Now();
   BuildTree(root, tops, subs, files);
-  std::printf("tree: %d files in %d folders under %s (made in %.1f s)%s\n",
-              tops * subs * files, tops * subs + tops, root.c_str(), Now() - t0,
-              quick ? " [quick]" : "");
+  std::printf("tree: %d files in %d folders under %s (made in %.1f s)%s\n", tops * subs * files,
+              tops * subs + tops, root.c_str(), Now() - t0, quick ? " [quick]" : "");
 
   long long walkFiles = 0, walkBytes = 0;
   BareWalk(root, walkFiles, walkBytes);  // warms the host's caches

@@ -41,8 +41,7 @@ class TChartCanvas {
   virtual void Ellipse(int left, int top, int right, int bottom) = 0;
   // The slice of the ellipse in the box from the radial through (x1, y1)
   // counter-clockwise to the radial through (x2, y2).
-  virtual void Pie(int left, int top, int right, int bottom, int x1, int y1, int x2,
-                   int y2) = 0;
+  virtual void Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) = 0;
   virtual void Line(int x1, int y1, int x2, int y2) = 0;
   // Fills the box with the brush colour and writes `text` in the font colour
   // from the box's top-left corner, clipped to the box.

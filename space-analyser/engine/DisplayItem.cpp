@@ -20,8 +20,7 @@ namespace {
 // not open. An absent default value reads as empty.
 bool ClassesRootDefault(const std::string& key, std::string& value) {
   HKEY k;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS)
-    return false;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
   value.clear();
   DWORD type = 0, size = 0;
   if (RegQueryValueExA(k, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&

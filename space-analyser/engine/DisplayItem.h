@@ -17,8 +17,8 @@ struct TDisplayItem {
   TDisplayItem* Next = nullptr;   // owned
   TDisplayItem* Child = nullptr;  // owned
 
-  std::string Caption;  // tree-view text: name or path and its KB ("x (1,025 KBytes)")
-  std::string Name;     // list-view and chart label; for a group its key
+  std::string Caption;            // tree-view text: name or path and its KB ("x (1,025 KBytes)")
+  std::string Name;               // list-view and chart label; for a group its key
   TItemKind Kind = ikCollection;  // 0 for the view root and groups, else the disk node's kind
   TDiskItem* DiskItem = nullptr;  // borrowed; none for the view root and groups
   void* TreeNode = nullptr;       // the tree-view node showing it (set by the display filler)

@@ -24,8 +24,8 @@ double BytesToKB(std::int64_t bytes) {
 }
 
 const char* ViewKindText(int kind) {
-  static const char* const texts[ViewKindCount] = {
-      "Folders by total size", "Folders by individual size", "Files by size", "Files by type",
-      "Files by age"};
+  static const char* const texts[ViewKindCount] = {"Folders by total size",
+                                                   "Folders by individual size", "Files by size",
+                                                   "Files by type", "Files by age"};
   return kind >= 0 && kind < ViewKindCount ? texts[kind] : "";
 }

@@ -17,9 +17,9 @@ enum TItemKind : std::uint8_t {
 
 // Size rule of a scan (and of the clean-up rules).
 enum TSizeMode : std::uint8_t {
-  smAll = 0,             // every file
-  smSmaller = 1,         // size < limit
-  smLargerOrEqual = 2,   // size >= limit
+  smAll = 0,            // every file
+  smSmaller = 1,        // size < limit
+  smLargerOrEqual = 2,  // size >= limit
 };
 
 // The five views; the value is the index of every view selector.

@@ -29,8 +29,7 @@ TFormatSettings LoadSettings() {
   int n = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, buf, sizeof buf);
   if (n >= 1) s.ThousandSeparator.assign(buf, n - 1);
   for (int i = 0; i < 12; ++i)
-    s.ShortMonthNames[i] =
-        LocaleText(LOCALE_SABBREVMONTHNAME1 + i, s.ShortMonthNames[i].c_str());
+    s.ShortMonthNames[i] = LocaleText(LOCALE_SABBREVMONTHNAME1 + i, s.ShortMonthNames[i].c_str());
 #endif
   return s;
 }

@@ -30,14 +30,30 @@ void TGdiChartCanvas::ApplyPenAndBrush() {
     COLORREF c = ToColorRef(BrushColour);
     HBRUSH h = nullptr;
     switch (BrushStyle) {
-      case bsSolid: h = CreateSolidBrush(c); break;
-      case bsClear: h = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)); break;
-      case bsHorizontal: h = CreateHatchBrush(HS_HORIZONTAL, c); break;
-      case bsVertical: h = CreateHatchBrush(HS_VERTICAL, c); break;
-      case bsFDiagonal: h = CreateHatchBrush(HS_FDIAGONAL, c); break;
-      case bsBDiagonal: h = CreateHatchBrush(HS_BDIAGONAL, c); break;
-      case bsCross: h = CreateHatchBrush(HS_CROSS, c); break;
-      case bsDiagCross: h = CreateHatchBrush(HS_DIAGCROSS, c); break;
+      case bsSolid:
+        h = CreateSolidBrush(c);
+        break;
+      case bsClear:
+        h = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        break;
+      case bsHorizontal:
+        h = CreateHatchBrush(HS_HORIZONTAL, c);
+        break;
+      case bsVertical:
+        h = CreateHatchBrush(HS_VERTICAL, c);
+        break;
+      case bsFDiagonal:
+        h = CreateHatchBrush(HS_FDIAGONAL, c);
+        break;
+      case bsBDiagonal:
+        h = CreateHatchBrush(HS_BDIAGONAL, c);
+        break;
+      case bsCross:
+        h = CreateHatchBrush(HS_CROSS, c);
+        break;
+      case bsDiagCross:
+        h = CreateHatchBrush(HS_DIAGCROSS, c);
+        break;
     }
     if (h) {
       HGDIOBJ old = SelectObject(dc_, h);

@@ -12,9 +12,9 @@ struct TDisplayItem;
 
 // One bar or slice.
 struct TGraphItem {
-  std::string Label;       // under the bar / in the slice's label box
-  std::string ValueText;   // above the bar
-  std::int64_t Value = 0;  // bytes; bar height and slice angle follow it
+  std::string Label;                 // under the bar / in the slice's label box
+  std::string ValueText;             // above the bar
+  std::int64_t Value = 0;            // bytes; bar height and slice angle follow it
   TColour Colour = clWhite;          // fill in colour mode
   TBrushStyle BrushStyle = bsSolid;  // fill pattern in colour mode when not deleted
   bool Deleted = false;
@@ -25,10 +25,10 @@ struct TGraphItem {
 
 class TGraphDraw {
  public:
-  bool Bar = true;       // bars; false: pie
-  std::string Title;     // caption of the shown node (not drawn here)
-  double Total = 100.0;  // sum of the values: the pie's scale
-  double Max = 100.0;    // largest value: the bars' scale
+  bool Bar = true;                // bars; false: pie
+  std::string Title;              // caption of the shown node (not drawn here)
+  double Total = 100.0;           // sum of the values: the pie's scale
+  double Max = 100.0;             // largest value: the bars' scale
   std::vector<TGraphItem> Items;  // drawn in this order
   std::int32_t Selected = -1;     // index of the selected item, -1 none
   bool Colour = true;             // colour chart; false: black and white

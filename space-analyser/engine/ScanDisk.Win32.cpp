@@ -62,7 +62,8 @@ TDiskItem* NewEntry(const TDiskItem& parent, const WIN32_FIND_DATAA& fd, TItemKi
 // Roots whose links may show as plain folders.
 bool MayHideLinks(const std::string& path) {
   if (ScanTesting::CheckEveryFolderIdentity) return true;
-  if (path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/'))
+  if (path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
+      (path[1] == '\\' || path[1] == '/'))
     return true;
   if (path.size() >= 2 && path[1] == ':') {
     char root[4] = {path[0], ':', '\\', 0};
@@ -138,17 +139,17 @@ void TScanDisk::ScanTree(TDiskItem* top, WalkState& state) {
       // "C:" alone names the current folder of drive C, not its root.
       std::string self = folder->Path;
       if (self.size() == 2 && self[1] == ':') self += '\\';
-      HANDLE dir = CreateFileA(self.c_str(), 0,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      HANDLE dir =
+          CreateFileA(self.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
       if (dir != INVALID_HANDLE_VALUE) {
         BY_HANDLE_FILE_INFORMATION info;
         bool known = GetFileInformationByHandle(dir, &info) &&
                      (info.nFileIndexHigh | info.nFileIndexLow) != 0;
         CloseHandle(dir);
         if (known &&
-            !state.walked.insert({info.dwVolumeSerialNumber, info.nFileIndexHigh,
-                                  info.nFileIndexLow})
+            !state.walked
+                 .insert({info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow})
                  .second)
           return;
       }

@@ -19,19 +19,19 @@ class TScanDisk {
   TScanDisk(const TScanDisk&) = delete;
   TScanDisk& operator=(const TScanDisk&) = delete;
 
-  TStatusSink StatusBar;    // receives "Scanning <path>" once per folder
+  TStatusSink StatusBar;      // receives "Scanning <path>" once per folder
   TDiskItem* Root = nullptr;  // owned; none before the first scan or load
 
   // Settings, set by the caller before Scan.
-  std::string RootPath;     // folder to scan; a drive root without its backslash ("C:")
-  std::string FileMask;     // wildcard pattern for files ("*.*")
+  std::string RootPath;        // folder to scan; a drive root without its backslash ("C:")
+  std::string FileMask;        // wildcard pattern for files ("*.*")
   std::int64_t SizeLimit = 0;  // bytes, the limit of the size rule
   TSizeMode SizeMode = smAll;
-  bool MultiDrive = false;  // scan the drives of Drives instead of RootPath
+  bool MultiDrive = false;   // scan the drives of Drives instead of RootPath
   std::uint32_t Drives = 0;  // bit 0 = a: .. bit 25 = z:
 
   // Results.
-  double ScanTime = 0;  // when the last scan ended: days since 1899-12-30, local time
+  double ScanTime = 0;           // when the last scan ended: days since 1899-12-30, local time
   std::int64_t TotalBytes = 0;   // sum of the sizes of all accepted files
   std::int64_t FileCount = 0;    // accepted files
   std::int64_t FolderCount = 0;  // subfolders at all levels (not the root, not drives)

@@ -269,8 +269,8 @@ class FileLines : public LineSource {
  public:
   explicit FileLines(const std::string& fileName) : name_(fileName) {
 #ifdef _WIN32
-    file_ = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    file_ = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file_ == INVALID_HANDLE_VALUE) throw EEngineError(OpenErrorText(fileName, "open"));
 #else
     file_ = std::fopen(fileName.c_str(), "rb");
@@ -398,9 +398,8 @@ void CheckPlace(const TDiskItem& item, const TDiskItem& parent, bool parentIsRoo
       name.find_first_of(std::string_view("\\/\0", 3)) != std::string::npos)
     Fail(kBadFormat);
   const std::string& pp = parent.Path;
-  if (item.Path.size() != pp.size() + 1 + name.size() ||
-      item.Path.compare(0, pp.size(), pp) != 0 || item.Path[pp.size()] != '\\' ||
-      item.Path.compare(pp.size() + 1, name.size(), name) != 0)
+  if (item.Path.size() != pp.size() + 1 + name.size() || item.Path.compare(0, pp.size(), pp) != 0 ||
+      item.Path[pp.size()] != '\\' || item.Path.compare(pp.size() + 1, name.size(), name) != 0)
     Fail(kBadFormat);
 }
 
@@ -518,8 +517,8 @@ class AtomicFile {
     if (dir.size() > MAX_PATH - 14 || !GetTempFileNameA(dir.c_str(), "cdl", 0, temp))
       throw EEngineError(OpenErrorText(target, "create"));
     temp_ = temp;
-    file_ = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
+    file_ =
+        CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file_ == INVALID_HANDLE_VALUE) {
       std::string text = OpenErrorText(target, "create");
       DeleteFileA(temp);

@@ -130,9 +130,9 @@ int TSortDisplay::SizeClass(std::int64_t bytes) {
 }
 
 const char* TSortDisplay::SizeClassText(int sizeClass) {
-  static const char* const texts[6] = {
-      "Less than 1KB",          "Between 1KB and 10KB", "Between 10KB and 100KB",
-      "Between 100KB and 1MB",  "Between 1MB and 10MB", "10MB or greater"};
+  static const char* const texts[6] = {"Less than 1KB",          "Between 1KB and 10KB",
+                                       "Between 10KB and 100KB", "Between 100KB and 1MB",
+                                       "Between 1MB and 10MB",   "10MB or greater"};
   return sizeClass >= 0 && sizeClass < 6 ? texts[sizeClass] : "";
 }
 
@@ -230,7 +230,7 @@ void TSortDisplay::BuildView(TViewKind kind) {
         item->DiskItem = c;
         descend = item;
       } else if (c->Kind == ikFile) {
-        std::string key = kind == vkFilesBySize ? std::string(SizeClassText(SizeClass(c->Size)))
+        std::string key = kind == vkFilesBySize   ? std::string(SizeClassText(SizeClass(c->Size)))
                           : kind == vkFilesByType ? TypeKey(c->Name)
                                                   : MonthKey(c->LastAccessTime);
         auto it = groups.find(key);
@@ -257,8 +257,7 @@ void TSortDisplay::BuildView(TViewKind kind) {
         ++FoldersSorted;
         if (StatusBar) {
           std::snprintf(status, sizeof status, "Sorting folders: %lld of %lld",
-                        static_cast<long long>(FoldersSorted),
-                        static_cast<long long>(folderCount));
+                        static_cast<long long>(FoldersSorted), static_cast<long long>(folderCount));
           StatusBar(status);
         }
       }

@@ -20,11 +20,11 @@ class TSortDisplay {
   TSortDisplay(const TSortDisplay&) = delete;
   TSortDisplay& operator=(const TSortDisplay&) = delete;
 
-  TStatusSink StatusBar;             // receives "Sorting folders: %d of %d"
-  TScanDisk* ScanDisk = nullptr;     // borrowed
-  TDisplayItem* Root = nullptr;      // owned; none before the first build
-  std::int64_t FoldersSorted = 0;    // folders met by the current build
-  bool TreeFilled = false;           // the tree view shows the current view
+  TStatusSink StatusBar;           // receives "Sorting folders: %d of %d"
+  TScanDisk* ScanDisk = nullptr;   // borrowed
+  TDisplayItem* Root = nullptr;    // owned; none before the first build
+  std::int64_t FoldersSorted = 0;  // folders met by the current build
+  bool TreeFilled = false;         // the tree view shows the current view
 
   void SetScanDisk(TScanDisk* scanDisk) { ScanDisk = scanDisk; }
 

@@ -110,8 +110,14 @@ TEST(ChartPixels, PieSlicesLieInTheirDirections) {
     std::vector<std::int64_t> values;
     std::vector<std::pair<double, TColour>> probes;  // direction in degrees, colour
   } cases[] = {
-      {{50, 30, 20}, {{10, kRed}, {90, kRed}, {170, kRed}, {200, kGreen}, {270, kGreen},
-                      {300, kBlue}, {350, kBlue}}},
+      {{50, 30, 20},
+       {{10, kRed},
+        {90, kRed},
+        {170, kRed},
+        {200, kGreen},
+        {270, kGreen},
+        {300, kBlue},
+        {350, kBlue}}},
       // The 60 item is the ellipse painted first; the 40 slice covers 216..360.
       {{60, 40}, {{30, kRed}, {200, kRed}, {230, kGreen}, {340, kGreen}}},
       // The 70 item is last but painted first; the 30 slice covers 0..108.

@@ -197,12 +197,18 @@ TEST(Chart, BarHitTests) {
     int items, x, y, expected;
   } cases[] = {
       // Plot 100 wide (W = 116 with cw 8): 4 items are 25 wide.
-      {4, 8, 50, 0},    {4, 32, 50, 0},  {4, 33, 50, 1},  {4, 107, 50, 3},
+      {4, 8, 50, 0},
+      {4, 32, 50, 0},
+      {4, 33, 50, 1},
+      {4, 107, 50, 3},
       {4, 108, 50, -1},  // PlotRight
-      {4, 7, 50, -1},    {4, 200, 50, -1},
+      {4, 7, 50, -1},
+      {4, 200, 50, -1},
       {4, 40, -500, 1},  // any height within the column
       // 3 items are 33 wide: x - PlotLeft 99 and 100 fall outside.
-      {3, 8 + 98, 50, 2}, {3, 8 + 99, 50, -1}, {3, 8 + 100, 50, -1},
+      {3, 8 + 98, 50, 2},
+      {3, 8 + 99, 50, -1},
+      {3, 8 + 100, 50, -1},
       {0, 20, 50, -1},
   };
   for (const Case& c : cases) {
@@ -271,4 +277,15 @@ TEST(Chart, BoxesTooSmallDrawNothingAndSelectNothing) {
     empty.HitTest(150, 150);
     EXPECT_EQ(empty.Selected, -1);
   }
+}
+
+TEST(PieChart, SliceTooThinToShowIsNotPaintedAsAWholeEllipse) {
+  // GDI paints a whole ellipse when a slice's two ends fall on one pixel.
+  TGraphDraw g = Chart({100000000, 1, 1}, false);
+  RecordingCanvas canvas;
+  g.Draw(canvas, 0, 0, 216, 226, false, 1);
+  EXPECT_EQ(canvas.Of("ellipse").size(), 1u);  // the big item only
+  for (const Call& pie : canvas.Of("pie"))
+    EXPECT_FALSE(pie.x1 == pie.x2 && pie.y1 == pie.y2) << "slice painted as a whole ellipse";
+  EXPECT_GT(g.Items[1].Span, 0);
 }

@@ -218,18 +218,20 @@ TEST_F(ScanFileTest, ReaderAcceptsWhatTheFormatAllows) {
   } cases[] = {
       {"text after a header number", WithLine(4, "   1.5E+0000 junk"), 2},
       {"header integer with text after it", WithLine(5, "2 x"), 1024},
-      {"line ends without CR", [] {
+      {"line ends without CR",
+       [] {
          std::string t = kSmallFile;
          std::string out;
          for (char ch : t)
            if (ch != '\r') out += ch;
          return out;
-       }(), 1024},
+       }(),
+       1024},
       {"tokens after the fourteenth",
        WithLine(19, ". <c> <C:\\Temp\\c> 100.00 100.00 1 32 0 0 0 0 0 0 0 extra tokens"), 1024},
-      {"sizes rounded to the nearest byte", WithLine(15, ". <f50> <C:\\Temp\\s\\f50> 49.5 50.5 1 32 0 0 0 0 0 0 0"), 1024},
-      {"no line end after the last line",
-       std::string(kSmallFile, sizeof kSmallFile - 3), 1024},
+      {"sizes rounded to the nearest byte",
+       WithLine(15, ". <f50> <C:\\Temp\\s\\f50> 49.5 50.5 1 32 0 0 0 0 0 0 0"), 1024},
+      {"no line end after the last line", std::string(kSmallFile, sizeof kSmallFile - 3), 1024},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,7 +270,8 @@ TEST_F(ScanFileTest, MalformedFilesAreRefusedAndLeaveTheLoadedScan) {
     const char* error;
   } cases[] = {
       {"empty file", "", "This is not a valid Cindertallow file"},
-      {"magic in other case", WithLine(0, "cindertallow 1"), "This is not a valid Cindertallow file"},
+      {"magic in other case", WithLine(0, "cindertallow 1"),
+       "This is not a valid Cindertallow file"},
       {"other version", WithLine(1, "2"), "Unexpected scan details in file"},
       {"truncated header", Header().substr(0, 40), "File parsing error"},
       {"header number not a number", WithLine(4, "abc"), "Invalid numeric input"},
@@ -295,20 +298,27 @@ TEST_F(ScanFileTest, MalformedFilesAreRefusedAndLeaveTheLoadedScan) {
        "Bad file format"},
       {"negative size", WithLine(17, ". <a> <C:\\Temp\\a> -5.00 100.00 1 32 0 0 0 0 0 0 0"),
        "Bad file format"},
-      {"size in another format", WithLine(17, ". <a> <C:\\Temp\\a> 100,00 100.00 1 32 0 0 0 0 0 0 0"),
+      {"size in another format",
+       WithLine(17, ". <a> <C:\\Temp\\a> 100,00 100.00 1 32 0 0 0 0 0 0 0"),
        "'100,00' is not a valid floating point value"},
       {"hex size", WithLine(17, ". <a> <C:\\Temp\\a> 0x10 100.00 1 32 0 0 0 0 0 0 0"),
        "'0x10' is not a valid floating point value"},
-      {"attribute not a number", WithLine(17, ". <a> <C:\\Temp\\a> 100.00 100.00 1 x 0 0 0 0 0 0 0"),
+      {"attribute not a number",
+       WithLine(17, ". <a> <C:\\Temp\\a> 100.00 100.00 1 x 0 0 0 0 0 0 0"),
        "'x' is not a valid integer value"},
       {"time half beyond 32 bits",
        WithLine(17, ". <a> <C:\\Temp\\a> 100.00 100.00 1 32 3000000000 0 0 0 0 0 0"),
        "'3000000000' is not a valid integer value"},
-      {"children under a file", WithLine(17, "+ <a> <C:\\Temp\\a> 100.00 100.00 1 32 0 0 0 0 0 0 0"),
+      {"children under a file",
+       WithLine(17, "+ <a> <C:\\Temp\\a> 100.00 100.00 1 32 0 0 0 0 0 0 0"), "Bad file format"},
+      {"path not the parent's",
+       WithLine(17, ". <a> <C:\\Windows\\a> 100.00 100.00 1 32 0 0 0 0 0 0 0"), "Bad file format"},
+      {"name holding a path",
+       WithLine(17, ". <..\\a> <C:\\Temp\\..\\a> 100.00 100.00 1 32 0 0 0 0 0 0 0"),
        "Bad file format"},
-      {"path not the parent's", WithLine(17, ". <a> <C:\\Windows\\a> 100.00 100.00 1 32 0 0 0 0 0 0 0"),
-       "Bad file format"},
-      {"name holding a path", WithLine(17, ". <..\\a> <C:\\Temp\\..\\a> 100.00 100.00 1 32 0 0 0 0 0 0 0"),
+      {"name with a NUL byte, which Win32 calls would cut to the parent's path",
+       WithLine(17, std::string(". <a") + '\0' + "b> <C:\\Temp\\a" + '\0' +
+                        "b> 100.00 100.00 1 32 0 0 0 0 0 0 0"),
        "Bad file format"},
       {"name of the parent", WithLine(17, ". <..> <C:\\Temp\\..> 100.00 100.00 2 16 0 0 0 0 0 0 0"),
        "Bad file format"},
@@ -320,8 +330,8 @@ TEST_F(ScanFileTest, MalformedFilesAreRefusedAndLeaveTheLoadedScan) {
        Header() + "+ <Drive(s) c:\\ > <Drive(s) c:\\ > 0 0 0 0 0 0 0 0 0 0 0\r\n"
                   ". <C:\\Windows> <C:\\Windows> 0 0 2 0 0 0 0 0 0 0 0\r\n-\r\n",
        "Bad file format"},
-      {"collection below the root", Header() + root + ". <g> <C:\\Temp\\g> 0 0 0 0 0 0 0 0 0 0 0\r\n-\r\n",
-       "Bad file format"},
+      {"collection below the root",
+       Header() + root + ". <g> <C:\\Temp\\g> 0 0 0 0 0 0 0 0 0 0 0\r\n-\r\n", "Bad file format"},
       {"huge line", Header() + root + ". <" + hugeName + "> <x> 0 0 1 0 0 0 0 0 0 0 0\r\n-\r\n",
        "Bad file format"},
       {"nesting deeper than the bound", deep, "Bad file format"},

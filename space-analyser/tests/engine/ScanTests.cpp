@@ -32,8 +32,8 @@ void File(const std::string& path, std::uint64_t size) {
 
 // A sparse file of `size` bytes: only its length is stored on the host.
 void SparseFile(const std::string& path, std::int64_t size) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         0, nullptr);
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                         nullptr);
   ASSERT_NE(f, INVALID_HANDLE_VALUE);
   DWORD got = 0;
   DeviceIoControl(f, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &got, nullptr);
@@ -55,7 +55,8 @@ bool UnixSymlink(const std::string& folder, const std::string& name, const std::
   MultiByteToWideChar(CP_UTF8, 0, folder.c_str(), -1, wide, MAX_PATH);
   char* unixFolder = toUnix(wide);
   if (!unixFolder) return false;
-  std::string cmd = "\\\\?\\unix\\bin\\ln -s \"" + target + "\" \"" + unixFolder + "/" + name + "\"";
+  std::string cmd =
+      "\\\\?\\unix\\bin\\ln -s \"" + target + "\" \"" + unixFolder + "/" + name + "\"";
   HeapFree(GetProcessHeap(), 0, unixFolder);
   STARTUPINFOA si{};
   si.cb = sizeof si;
@@ -86,8 +87,10 @@ std::vector<std::string> FilesOf(const TScanDisk& scan) {
     const TDiskItem* i = stack.back();
     stack.pop_back();
     for (const TDiskItem* c = i->Child; c; c = c->Next) {
-      if (c->Kind == ikFile) files.push_back(c->Path.substr(cut));
-      else stack.push_back(c);
+      if (c->Kind == ikFile)
+        files.push_back(c->Path.substr(cut));
+      else
+        stack.push_back(c);
     }
   }
   std::sort(files.begin(), files.end());
@@ -95,8 +98,7 @@ std::vector<std::string> FilesOf(const TScanDisk& scan) {
 }
 
 // Counts what the tree holds, to compare with the scan's counters.
-void Count(const TDiskItem* root, std::int64_t& files, std::int64_t& folders,
-           std::int64_t& bytes) {
+void Count(const TDiskItem* root, std::int64_t& files, std::int64_t& folders, std::int64_t& bytes) {
   files = folders = bytes = 0;
   std::vector<const TDiskItem*> stack{root};
   while (!stack.empty()) {
@@ -144,8 +146,8 @@ class ScanTest : public ::testing::Test {
     File("T:\\mk\\docs\\x.doc", 20);
     File("T:\\mk\\docs\\deeper\\z.txt", 1);
     // Stop.
-    for (const char* d : {"T:\\st\\a\\deep\\x", "T:\\st\\a\\deep\\y", "T:\\st\\a\\later",
-                          "T:\\st\\b"})
+    for (const char* d :
+         {"T:\\st\\a\\deep\\x", "T:\\st\\a\\deep\\y", "T:\\st\\a\\later", "T:\\st\\b"})
       wintest::MakeDirs(d);
     File("T:\\st\\r1.txt", 2);
     File("T:\\st\\a\\a1.txt", 10);
@@ -183,8 +185,8 @@ class ScanTest : public ::testing::Test {
     ScanTesting::CheckEveryFolderIdentity = false;
   }
 
-  void ScanFolder(const std::string& root, const std::string& mask = "*.*",
-                  TSizeMode mode = smAll, std::int64_t limit = 0) {
+  void ScanFolder(const std::string& root, const std::string& mask = "*.*", TSizeMode mode = smAll,
+                  std::int64_t limit = 0) {
     scan.RootPath = root;
     scan.FileMask = mask;
     scan.SizeMode = mode;
@@ -216,8 +218,10 @@ TEST_F(ScanTest, SizesTotalsOrderAndEntryFields) {
   // Subfolders first, then files.
   bool seenFile = false;
   for (const TDiskItem* c = root->Child; c; c = c->Next) {
-    if (c->Kind == ikFile) seenFile = true;
-    else EXPECT_FALSE(seenFile) << c->Name << " after a file";
+    if (c->Kind == ikFile)
+      seenFile = true;
+    else
+      EXPECT_FALSE(seenFile) << c->Name << " after a file";
   }
   const TDiskItem* sub = Find(root, "sub");
   ASSERT_NE(sub, nullptr);
@@ -263,14 +267,20 @@ TEST_F(ScanTest, MaskAndSizeRuleAtTheirEdges) {
     std::int64_t limit;
     std::vector<std::string> files;
   } cases[] = {
-      {"*.*", smAll, 0,
+      {"*.*",
+       smAll,
+       0,
        {"a.txt\\in.doc", "doc.doc", "docs\\deeper\\z.txt", "docs\\x.doc", "e0.txt", "s1023.txt",
         "s1024.txt"}},
-      {"*.*", smSmaller, 1024,
+      {"*.*",
+       smSmaller,
+       1024,
        {"a.txt\\in.doc", "docs\\deeper\\z.txt", "docs\\x.doc", "e0.txt", "s1023.txt"}},
       {"*.*", smLargerOrEqual, 1024, {"doc.doc", "s1024.txt"}},
       {"*.*", smSmaller, 0, {}},
-      {"*.*", smLargerOrEqual, 0,
+      {"*.*",
+       smLargerOrEqual,
+       0,
        {"a.txt\\in.doc", "doc.doc", "docs\\deeper\\z.txt", "docs\\x.doc", "e0.txt", "s1023.txt",
         "s1024.txt"}},
       {"*.txt", smAll, 0, {"docs\\deeper\\z.txt", "e0.txt", "s1023.txt", "s1024.txt"}},
@@ -471,10 +481,9 @@ TEST_F(ScanTest, RootsAndMasksThatCouldReachOtherFoldersAreRefused) {
     const char* root;
     const char* mask;
   } cases[] = {
-      {"", "*.*"},           {"sz", "*.*"},        {"T:sz", "*.*"},
-      {"\\sz", "*.*"},       {"\\\\", "*.*"},      {"T:\\s?", "*.*"},
-      {"T:\\mk", "..\\*.*"}, {"T:\\mk", "docs\\*.doc"}, {"T:\\mk", "a/b"},
-      {"T:\\mk", "C:*.*"},   {"T:\\mk", ""},       {"T:\\nothing-here", "*.*"},
+      {"", "*.*"},       {"sz", "*.*"},       {"T:sz", "*.*"},       {"\\sz", "*.*"},
+      {"\\\\", "*.*"},   {"T:\\s?", "*.*"},   {"T:\\mk", "..\\*.*"}, {"T:\\mk", "docs\\*.doc"},
+      {"T:\\mk", "a/b"}, {"T:\\mk", "C:*.*"}, {"T:\\mk", ""},        {"T:\\nothing-here", "*.*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("root '") + c.root + "' mask '" + c.mask + "'");
@@ -525,8 +534,8 @@ TEST_F(ScanTest, RealScanSavesAndLoadsBackWholeAndSaveNeverHalfReplaces) {
   // A target another program holds open cannot be replaced: the error names
   // it, the old file keeps its bytes, and no temporary file stays behind.
   ASSERT_TRUE(wintest::WriteTextFile("T:\\out\\held.cdl", "old contents"));
-  HANDLE held = CreateFileA("T:\\out\\held.cdl", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE held =
+      CreateFileA("T:\\out\\held.cdl", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   try {
     scan.SaveToFile("T:\\out\\held.cdl");
@@ -556,9 +565,9 @@ TEST_F(ScanTest, RealScanSavesAndLoadsBackWholeAndSaveNeverHalfReplaces) {
 TEST(TypeText, TypeNamesComeFromTheClassesRoot) {
   auto set = [](const char* key, const char* value) {
     HKEY k;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE, nullptr, &k,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
+        ERROR_SUCCESS);
     if (value)
       RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                      static_cast<DWORD>(strlen(value) + 1));

@@ -143,8 +143,8 @@ TEST_F(ViewTest, EachViewHasItsCaptionsImagesAndOrder) {
     EXPECT_EQ(views.Root->Size, scan.Root->Total);
     ASSERT_FALSE(status.empty());
     // The root item of view 1 counts as a folder sorted, without a text of its own.
-    EXPECT_EQ(status.back(), c.kind == vkFoldersBySize ? "Sorting folders: 4 of 3"
-                                                       : "Sorting folders: 3 of 3");
+    EXPECT_EQ(status.back(),
+              c.kind == vkFoldersBySize ? "Sorting folders: 4 of 3" : "Sorting folders: 3 of 3");
     EXPECT_EQ(views.FoldersSorted, c.kind == vkFoldersBySize ? 4 : 3);
   }
 }
@@ -227,8 +227,8 @@ TEST_F(ViewTest, EqualSizesPutTheLaterItemFirstAndMatchAnInsertionModel) {
     std::int64_t size = rng() % 50;
     std::string name = "f" + std::to_string(i);
     Add(scan.Root, name, ikFile, size);
-    auto pos = std::find_if(model.begin(), model.end(),
-                            [&](const auto& m) { return m.first <= size; });
+    auto pos =
+        std::find_if(model.begin(), model.end(), [&](const auto& m) { return m.first <= size; });
     model.insert(pos, {size, name});
   }
   FinishScan(scan);
@@ -244,8 +244,7 @@ TEST_F(ViewTest, TypeGroupsLowerOnlyAsciiLettersAndNameNoExtension) {
   scan.Root = new TDiskItem;
   scan.Root->Kind = ikFolder;
   scan.Root->Name = scan.Root->Path = "C:";
-  const char* names[] = {"a.TXT", "b.txt", "README", "x.", ".bashrc", "a.tar.GZ",
-                         "a.\xC3\x89XT"};
+  const char* names[] = {"a.TXT", "b.txt", "README", "x.", ".bashrc", "a.tar.GZ", "a.\xC3\x89XT"};
   std::int64_t size = 1024;
   for (const char* n : names) Add(scan.Root, n, ikFile, size += 1024);
   FinishScan(scan);
@@ -253,8 +252,8 @@ TEST_F(ViewTest, TypeGroupsLowerOnlyAsciiLettersAndNameNoExtension) {
   std::vector<std::string> keys;
   for (const TDisplayItem* g = views.Root->Child; g; g = g->Next) keys.push_back(g->Name);
   std::sort(keys.begin(), keys.end());
-  EXPECT_EQ(keys, (std::vector<std::string>{".bashrc", ".gz", ".txt", ".\xC3\x89xt",
-                                            "<No Extension>"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{".bashrc", ".gz", ".txt", ".\xC3\x89xt", "<No Extension>"}));
 }
 
 TEST_F(ViewTest, StopSkipsTheListsVisitedAfterItButCaptionsAndSortsGroups) {

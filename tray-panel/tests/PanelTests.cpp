@@ -596,6 +596,105 @@ TEST(PanelCommands, CloseSavesOnceAndEndsTheProgram) {
   EXPECT_EQ(vcl::Application->HelpFile(), "Lumibar.hlp");
 }
 
+// ---- measuring ---------------------------------------------------------------------
+
+int g_exCalls = 0;
+BOOL WINAPI FakeEx(LPCSTR, PULARGE_INTEGER avail, PULARGE_INTEGER total, PULARGE_INTEGER free) {
+  ++g_exCalls;
+  avail->QuadPart = 1;  // the caller's share must not be taken for the free space
+  total->QuadPart = 6ull << 40;
+  free->QuadPart = 5ull << 40;
+  return TRUE;
+}
+lumibar::DiskFreeSpaceExFn LookupFound() { return &FakeEx; }
+lumibar::DiskFreeSpaceExFn LookupMissing() { return nullptr; }
+BOOL WINAPI FakeClusters(LPCSTR root, LPDWORD spc, LPDWORD bps, LPDWORD freeClusters,
+                         LPDWORD clusters) {
+  if (root[0] == 'Q') return FALSE;
+  *spc = 64;
+  *bps = 512;
+  *freeClusters = 1000000;
+  *clusters = 2000000;
+  return TRUE;
+}
+
+TEST(DriveSpace, ExtendedCallOrClusterCountsIn64Bits) {
+  lumibar::DriveSpaceReader withEx;
+  withEx.SetCalls(&LookupFound, &FakeClusters);
+  std::int64_t total = 0, free = 0;
+  g_exCalls = 0;
+  withEx.GetDriveSpace("S:\\", total, free);
+  EXPECT_EQ(g_exCalls, 2);  // the first drive also decides whether the call exists
+  EXPECT_EQ(total, static_cast<std::int64_t>(6ull << 40));
+  EXPECT_EQ(free, static_cast<std::int64_t>(5ull << 40));
+  withEx.GetDriveSpace("T:\\", total, free);
+  EXPECT_EQ(g_exCalls, 3);
+
+  lumibar::DriveSpaceReader without;
+  without.SetCalls(&LookupMissing, &FakeClusters);
+  without.GetDriveSpace("S:\\", total, free);
+  EXPECT_FALSE(without.UsesExtendedCall());
+  EXPECT_EQ(total, 65536000000ll);
+  EXPECT_EQ(free, 32768000000ll);
+  without.GetDriveSpace("Q:\\", total, free);
+  EXPECT_EQ(total, 0);
+  EXPECT_EQ(free, 0);
+
+  // The real call under Wine: a letter with no drive reads 0 and 0.
+  lumibar::DriveSpaceReader real;
+  real.GetDriveSpace("Q:\\", total, free);
+  EXPECT_TRUE(real.UsesExtendedCall());
+  EXPECT_EQ(total, 0);
+  EXPECT_EQ(free, 0);
+}
+
+// ---- popup menu ----------------------------------------------------------------------
+
+bool g_menuSeen = false;
+VOID CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  HWND menu = FindWindowA("#32768", nullptr);
+  g_menuSeen = menu && IsWindowVisible(menu);
+  EndMenu();
+}
+
+TEST(PanelMenu, RightClickOpensThePopupMenuWithItsMarks) {
+  SeedSettings({{"Drives", "S"}});
+  auto f = MakePanel();
+  f->Timer1->SetEnabled(false);
+  for (vcl::TGraphicControl* over : {static_cast<vcl::TGraphicControl*>(f->Label1),
+                                     static_cast<vcl::TGraphicControl*>(f->Label7)}) {
+    g_menuSeen = false;
+    SetTimer(nullptr, 0, 200, &CloseMenu);
+    int x = over->Left() + 1, y = over->Top() + 1;
+    Mouse(f->Panel1, WM_RBUTTONDOWN, x, y, MK_RBUTTON);
+    Mouse(f->Panel1, WM_RBUTTONUP, x, y);
+    EXPECT_TRUE(g_menuSeen) << over->Name();
+    EXPECT_FALSE(f->Dragging);
+  }
+  // The entries carry the options: radio marks in the submenus, checks, states.
+  HMENU menu = f->PopupMenu1->Handle();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(GetMenuItemCount(menu), 32);
+  auto state = [](vcl::TMenuItem* item) {
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_FTYPE | MIIM_STATE;
+    HMENU parent = item->Parent()->Handle();
+    GetMenuItemInfoA(parent, item->Command(), FALSE, &mi);
+    return mi;
+  };
+  EXPECT_TRUE(state(f->Mb1).fType & MFT_RADIOCHECK);
+  EXPECT_TRUE(state(f->Mb1).fState & MFS_CHECKED);
+  EXPECT_FALSE(state(f->Kb1).fState & MFS_CHECKED);
+  EXPECT_TRUE(state(f->ShowUsed1).fState & MFS_CHECKED);
+  EXPECT_FALSE(state(f->ShowUsed1).fType & MFT_RADIOCHECK);
+  f->UnitsClick(f->bytes1);
+  EXPECT_TRUE(state(f->bytes1).fState & MFS_CHECKED);
+  EXPECT_FALSE(state(f->Mb1).fState & MFS_CHECKED);
+  f->Timer1->SetEnabled(false);
+}
+
 // ---- about box ------------------------------------------------------------------------
 
 std::vector<std::string> g_opened;

@@ -586,6 +586,7 @@ TEST(TypeText, TypeNamesComeFromTheClassesRoot) {
       {"x.zzqb", "zzqbclass"},
       {"x.zzqc", ""},
       {"notes.zzqd", ".zzqd File"},
+      {"README", ""},  // the empty extension opens the classes root itself
   };
   TDiskItem disk;
   TDisplayItem item;

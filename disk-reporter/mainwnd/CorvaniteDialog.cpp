@@ -252,7 +252,12 @@ void CCorvaniteDialog::PlaceWindow() {
       centred = true;
   }
   if (centred) {
+    // Centred at its final size on the work area (the template's centring
+    // happened at the template's size, where Wine honours it at all).
     SetWindowPos(nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, work.left + (work.right - work.left - w) / 2,
+                 work.top + (work.bottom - work.top - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
     SetWindowPos(nullptr, g_nWinPosX, g_nWinPosY, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   }

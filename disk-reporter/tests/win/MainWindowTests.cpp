@@ -283,10 +283,9 @@ TEST_F(MainWindow, PlacementAndThePositionSavedAtClose) {
       EXPECT_EQ(r.left, c.x);
       EXPECT_EQ(r.top, c.y);
     } else {
-      // Centred by the template, then sized: fully on the work area.
-      EXPECT_GE(r.left, work.left) << c.x << "," << c.y;
-      EXPECT_GE(r.top, work.top) << c.x << "," << c.y;
-      EXPECT_LE(r.right, work.right) << c.x << "," << c.y;
+      // Centred on the work area at its final size.
+      EXPECT_NEAR((r.left + r.right) / 2, (work.left + work.right) / 2, 1) << c.x << "," << c.y;
+      EXPECT_NEAR((r.top + r.bottom) / 2, (work.top + work.bottom) / 2, 1) << c.x << "," << c.y;
     }
     dlg->DestroyWindow();
     EXPECT_EQ(StoredDword("WinPosX"), static_cast<DWORD>(r.left));

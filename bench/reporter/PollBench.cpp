@@ -35,9 +35,9 @@ void StoreDrives() {
   HKEY key;
   RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                   nullptr);
-  const std::pair<const char*, DWORD> values[] = {{"Rev", 6},     {"Interval", 180},
+  const std::pair<const char*, DWORD> values[] = {{"Rev", 6},       {"Interval", 180},
                                                   {"Drives", mask}, {"WinPosX", 6000},
-                                                  {"WinPosY", 0}, {"CfgVal1", 320 | 0x2000}};
+                                                  {"WinPosY", 0},   {"CfgVal1", 320 | 0x2000}};
   for (const auto& [name, v] : values)
     RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
   RegCloseKey(key);
@@ -106,9 +106,10 @@ int main(int argc, char** argv) {
     if (i % 16 == 0) Pump();
   }
   const double b = TrimmedMean(bare), p = TrimmedMean(poll);
-  std::printf("reporter_poll: %d rounds, 8 volumes; bare GetDiskFreeSpaceExA %.1f us, "
-              "poll %.1f us; ratio %.2f (polls that changed something: %d)\n",
-              rounds, b * 1e6, p * 1e6, p / b, changed);
+  std::printf(
+      "reporter_poll: %d rounds, 8 volumes; bare GetDiskFreeSpaceExA %.1f us, "
+      "poll %.1f us; ratio %.2f (polls that changed something: %d)\n",
+      rounds, b * 1e6, p * 1e6, p / b, changed);
   dlg.DestroyWindow();
   return 0;
 }

@@ -8,8 +8,10 @@
 CCorvaniteApp g_theApp;
 CVolumeList g_VolumeList;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CCorvaniteApp, CWinApp)
 END_MESSAGE_MAP()
+// clang-format on
 
 BOOL CCorvaniteApp::InitInstance() {
   Enable3dControlsStatic();

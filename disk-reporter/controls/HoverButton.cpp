@@ -20,6 +20,7 @@ bool HasPicture(int style) { return style == 20 || style == 30; }
 
 }  // namespace
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CHoverButton, CButton)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
@@ -27,6 +28,7 @@ BEGIN_MESSAGE_MAP(CHoverButton, CButton)
   ON_WM_TIMER()
   ON_WM_DRAWITEM_REFLECT()
 END_MESSAGE_MAP()
+// clang-format on
 
 CHoverButton::CHoverButton()
     : m_crText(::GetSysColor(COLOR_BTNTEXT)), m_crFace(::GetSysColor(COLOR_BTNFACE)) {

@@ -9,6 +9,6 @@ inline HFONT CreateReporterFont(int weight) {
   HDC dc = ::GetDC(nullptr);
   const int dpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
   if (dc) ::ReleaseDC(nullptr, dc);
-  return ::CreateFontA(-::MulDiv(8, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                       0, 0, 0, 0, "MS Sans Serif");
+  return ::CreateFontA(-::MulDiv(8, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, 0,
+                       0, 0, 0, "MS Sans Serif");
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kTitle = "Corvanite v1.14";
 
 enum DrivePic { kPicHd, kPicRam, kPicFloppyIn, kPicFloppyOut, kPicNetwork, kPicCdIn, kPicCdOut };
-constexpr UINT kDrivePicIds[] = {IDB_DRIVE_HD,      IDB_DRIVE_RAM,    IDB_DRIVE_FLOPPY_IN,
+constexpr UINT kDrivePicIds[] = {IDB_DRIVE_HD,         IDB_DRIVE_RAM,     IDB_DRIVE_FLOPPY_IN,
                                  IDB_DRIVE_FLOPPY_OUT, IDB_DRIVE_NETWORK, IDB_DRIVE_CD_IN,
                                  IDB_DRIVE_CD_OUT};
 
@@ -57,6 +57,7 @@ bool IsMediaType(std::int32_t type) {
 
 int (*CCorvaniteDialog::s_pfnNumColors)(HDC) = &RealNumColors;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CCorvaniteDialog, CDialog)
   ON_WM_PAINT()
   ON_WM_QUERYDRAGICON()
@@ -67,6 +68,7 @@ BEGIN_MESSAGE_MAP(CCorvaniteDialog, CDialog)
   ON_BN_CLICKED(IDC_SETTINGS, OnSettings)
   ON_BN_CLICKED(IDC_ABOUT, OnAbout)
 END_MESSAGE_MAP()
+// clang-format on
 
 CCorvaniteDialog::CCorvaniteDialog() : CDialog(IDD_CORVANITE, nullptr) {
   m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_MAIN));
@@ -124,7 +126,8 @@ BOOL CCorvaniteDialog::OnInitDialog() {
                                 {kFirstPollTimer, kFirstPollMs},
                                 {kHoverTimer, kHoverMs}};
   for (const auto& t : timers)
-    if (!SetTimer(t[0], static_cast<UINT>(t[1]))) MessageBox("Low on timer resources.", nullptr, MB_OK);
+    if (!SetTimer(t[0], static_cast<UINT>(t[1])))
+      MessageBox("Low on timer resources.", nullptr, MB_OK);
 
   PlaceWindow();
   SetWindowText(kTitle);
@@ -149,19 +152,24 @@ void CCorvaniteDialog::FormatName(char (&out)[VolumeRow::kTextSize], const Volum
 HBITMAP CCorvaniteDialog::DrivePicture(const VolumeEntry& e) const {
   const bool readable = e.dTotal != 0;
   switch (e.nType) {
-    case kDriveRemovable: return m_hbmDrive[readable ? kPicFloppyIn : kPicFloppyOut];
-    case kDriveRemote: return m_hbmDrive[kPicNetwork];
-    case kDriveCdRom: return m_hbmDrive[readable ? kPicCdIn : kPicCdOut];
-    case kDriveRamDisk: return m_hbmDrive[kPicRam];
-    default: return m_hbmDrive[kPicHd];
+    case kDriveRemovable:
+      return m_hbmDrive[readable ? kPicFloppyIn : kPicFloppyOut];
+    case kDriveRemote:
+      return m_hbmDrive[kPicNetwork];
+    case kDriveCdRom:
+      return m_hbmDrive[readable ? kPicCdIn : kPicCdOut];
+    case kDriveRamDisk:
+      return m_hbmDrive[kPicRam];
+    default:
+      return m_hbmDrive[kPicHd];
   }
 }
 
 void CCorvaniteDialog::CreateVolumeRows() {
   for (int i = 0; i < 7; ++i)
-    m_hbmDrive[i].reset(static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(),
-                                                          MAKEINTRESOURCEA(kDrivePicIds[i]),
-                                                          IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    m_hbmDrive[i].reset(
+        static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kDrivePicIds[i]),
+                                          IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   m_pFontNormal.reset(CreateReporterFont(FW_NORMAL));
   m_pFontBold.reset(CreateReporterFont(FW_BOLD));
   const bool large = m_bLargeFonts != 0;
@@ -207,9 +215,17 @@ void CCorvaniteDialog::CreateButtons() {
     int left, right;
     UINT pictures[3];
   } buttons[] = {
-      {&m_btnAbout, "&about", IDC_ABOUT, 25, 80,
+      {&m_btnAbout,
+       "&about",
+       IDC_ABOUT,
+       25,
+       80,
        {IDB_ABOUT_NORMAL, IDB_ABOUT_HOVER, IDB_ABOUT_PUSHED}},
-      {&m_btnSettings, "&settings", IDC_SETTINGS, 92, 147,
+      {&m_btnSettings,
+       "&settings",
+       IDC_SETTINGS,
+       92,
+       147,
        {IDB_SETTINGS_NORMAL, IDB_SETTINGS_HOVER, IDB_SETTINGS_PUSHED}},
       {&m_btnQuit, "&quit", IDOK, 158, 213, {IDB_QUIT_NORMAL, IDB_QUIT_HOVER, IDB_QUIT_PUSHED}},
   };
@@ -346,8 +362,7 @@ void CCorvaniteDialog::OnTimer(UINT_PTR id) {
     PollTick();
 }
 
-void CCorvaniteDialog::SetRowText(HWND wnd, char (&shown)[VolumeRow::kTextSize],
-                                  const char* text) {
+void CCorvaniteDialog::SetRowText(HWND wnd, char (&shown)[VolumeRow::kTextSize], const char* text) {
   if (std::strcmp(shown, text) == 0) return;
   std::snprintf(shown, sizeof shown, "%s", text);
   ::SetWindowTextA(wnd, shown);
@@ -427,7 +442,8 @@ void CCorvaniteDialog::HoverTick() {
   POINT cursor;
   ::GetCursorPos(&cursor);
   m_ptHover.x = cursor.x - w.left;
-  m_ptHover.y = cursor.y - w.top - ::GetSystemMetrics(SM_CYCAPTION) - ::GetSystemMetrics(SM_CYBORDER);
+  m_ptHover.y =
+      cursor.y - w.top - ::GetSystemMetrics(SM_CYCAPTION) - ::GetSystemMetrics(SM_CYBORDER);
   if (m_bHoverPaused) return;
   const layout::HoverAction a = layout::HoverTick(m_hover, m_ptHover.x, m_ptHover.y,
                                                   g_VolumeList.m_nCount, m_bLargeFonts != 0);

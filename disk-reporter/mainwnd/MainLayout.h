@@ -12,9 +12,9 @@ constexpr std::uint32_t Rgb(int r, int g, int b) {
 }
 
 constexpr int kWindowWidth = 515;
-constexpr int kBarLeft = 182;   // bar outline x 182..254
+constexpr int kBarLeft = 182;  // bar outline x 182..254
 constexpr int kBarRight = 254;
-constexpr int kBarScale = 70;   // pixels of the filled part at 100 %
+constexpr int kBarScale = 70;  // pixels of the filled part at 100 %
 constexpr int kRowHeight = 20;
 constexpr int kHoverLeft = 70;  // the rows' x range for hover tracking
 constexpr int kHoverRight = 506;
@@ -27,10 +27,10 @@ inline int HoverRowTop(int i, bool large) { return (large ? 36 : 34) + kRowHeigh
 inline int RowsBottom(int n, bool large) { return RowTop(n, large); }
 
 struct BarLook {
-  int percent;          // used, whole percent, 0..100
-  int filled;           // pixels of the used part, 0..70
-  std::uint32_t fill;   // colour of the used part
-  std::uint32_t edge;   // its right edge column
+  int percent;         // used, whole percent, 0..100
+  int filled;          // pixels of the used part, 0..70
+  std::uint32_t fill;  // colour of the used part
+  std::uint32_t edge;  // its right edge column
 };
 constexpr std::uint32_t kBarEmpty = Rgb(240, 240, 240);
 

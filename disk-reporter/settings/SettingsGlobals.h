@@ -4,12 +4,12 @@
 // before the first load.
 #include <cstdint>
 
-extern std::int32_t g_nRev;       // layout revision of the stored settings (6)
-extern std::int32_t g_nInterval;  // poll interval, seconds, 1..180
-extern std::uint32_t g_dwDrives;  // bit n set: letter 'A' + n is watched
-extern std::int32_t g_nWinPosX;   // main window's left edge; kCentreWindow = centre it
-extern std::int32_t g_nWinPosY;   // main window's top edge
-extern std::uint32_t g_dwCfgVal1; // option word, CfgFlags
+extern std::int32_t g_nRev;        // layout revision of the stored settings (6)
+extern std::int32_t g_nInterval;   // poll interval, seconds, 1..180
+extern std::uint32_t g_dwDrives;   // bit n set: letter 'A' + n is watched
+extern std::int32_t g_nWinPosX;    // main window's left edge; kCentreWindow = centre it
+extern std::int32_t g_nWinPosY;    // main window's top edge
+extern std::uint32_t g_dwCfgVal1;  // option word, CfgFlags
 
 // The option bits of g_dwCfgVal1. Bits not named here are kept as read.
 enum CfgFlags : std::uint32_t {

@@ -15,8 +15,7 @@ std::string SizeText(double bytes, double gbLimit, double mbLimit) {
   return buf;
 }
 
-void FormatSummaryText(char* out, std::size_t size, double bytes, double gbLimit,
-                       double mbLimit) {
+void FormatSummaryText(char* out, std::size_t size, double bytes, double gbLimit, double mbLimit) {
   ScaledSize s = ScaleSize(bytes, gbLimit, mbLimit);
   std::snprintf(out, size, "    %5.2f %s          ", s.value, s.unit);
 }

@@ -153,9 +153,9 @@ void CVolumeList::RefreshVolumeSizes() {
   m_dTotalSum = 0;
   m_dFreeSum = 0;
   m_bMediaChanged = false;
-  const std::size_t labelTurn =
-      m_nRefreshes % 2 == 0 && !m_pEntries.empty() ? (m_nRefreshes / 2) % m_pEntries.size()
-                                                   : m_pEntries.size();
+  const std::size_t labelTurn = m_nRefreshes % 2 == 0 && !m_pEntries.empty()
+                                    ? (m_nRefreshes / 2) % m_pEntries.size()
+                                    : m_pEntries.size();
   ++m_nRefreshes;
   for (std::size_t i = 0; i < m_pEntries.size(); ++i) RefreshEntry(m_pEntries[i], i == labelTurn);
   m_bChanged = false;

@@ -12,10 +12,12 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/MessageMap.h"
 
+// clang-format off
 #define MFC_MOUSE_ENTRY(message, memberFxn)                                                 \
   {message, 0, 0, 0,                                                                        \
    MFC_THUNK(t_->memberFxn(static_cast<UINT>(wParam_),                                      \
-                           CPoint(static_cast<short>(LOWORD(lParam_)), static_cast<short>(HIWORD(lParam_))));           \
+                           CPoint(static_cast<short>(LOWORD(lParam_)),                      \
+                                  static_cast<short>(HIWORD(lParam_))));                    \
              return 0;)},
 #define ON_WM_MOUSEMOVE() MFC_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
 #define ON_WM_LBUTTONDOWN() MFC_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
@@ -33,6 +35,7 @@
   MFC_CTLCOLOR_ENTRY(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)          \
   MFC_CTLCOLOR_ENTRY(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)    \
   MFC_CTLCOLOR_ENTRY(WM_CTLCOLORDLG, CTLCOLOR_DLG)
+// clang-format on
 
 // Creates a window of a system class (BUTTON, STATIC, ...) and subclasses it
 // into `wnd`, so its messages go through wnd's message map.

@@ -14,10 +14,10 @@ TEST(UsageBar, PercentPixelsAndColourBands) {
     int percent, filled;
     std::uint32_t fill;
   } cases[] = {
-      {69.99, 100, 69, 48, green},  {70, 100, 70, 49, yellow}, {89.99, 100, 89, 62, yellow},
-      {90, 100, 90, 63, red},       {1, 100, 1, 0, green},     {100, 100, 100, 70, red},
-      {0, 100, 0, 0, green},        {250, 100, 100, 70, red},  // more used than total: clamped
-      {5, 0, 0, 0, green},                                      // unreadable: nothing
+      {69.99, 100, 69, 48, green}, {70, 100, 70, 49, yellow}, {89.99, 100, 89, 62, yellow},
+      {90, 100, 90, 63, red},      {1, 100, 1, 0, green},     {100, 100, 100, 70, red},
+      {0, 100, 0, 0, green},       {250, 100, 100, 70, red},  // more used than total: clamped
+      {5, 0, 0, 0, green},                                    // unreadable: nothing
   };
   for (const auto& c : cases) {
     layout::BarLook b = layout::ComputeBar(c.used, c.total);
@@ -77,7 +77,7 @@ TEST(Placement, CentreMarkerAndPositionsNearTheFarEdges) {
     int x, y;
     bool centred;
   } cases[] = {
-      {2000, 100, true}, {6000, 0, true},    {100, 100, false},
+      {2000, 100, true},  {6000, 0, true},   {100, 100, false},
       {1004, 100, false}, {1005, 100, true}, {100, 749, true},
   };
   for (const auto& c : cases)

@@ -13,18 +13,12 @@ struct SizeCase {
 TEST(SizeText, UnitsAroundBothThresholds) {
   const SizeCase cases[] = {
       {873741824.0, false, "833.27 MB"},  // equal to the GB threshold: the smaller unit
-      {873741825.0, false, "0.81 GB"},
-      {900000000.0, false, "0.84 GB"},
-      {848576.0, false, "828.69 kB"},
-      {848577.0, false, "0.81 MB"},
-      {500000.0, false, "488.28 kB"},
-      {0.0, false, "0.00 kB"},
-      {1073741824.0, true, "1024.00 MB"},
-      {1073741825.0, true, "1.00 GB"},
-      {1048576.0, true, "1024.00 kB"},
-      {1048577.0, true, "1.00 MB"},
-      {900000000.0, true, "858.31 MB"},
-      {5.0 * 1099511627776.0, false, "5120.00 GB"},
+      {873741825.0, false, "0.81 GB"},    {900000000.0, false, "0.84 GB"},
+      {848576.0, false, "828.69 kB"},     {848577.0, false, "0.81 MB"},
+      {500000.0, false, "488.28 kB"},     {0.0, false, "0.00 kB"},
+      {1073741824.0, true, "1024.00 MB"}, {1073741825.0, true, "1.00 GB"},
+      {1048576.0, true, "1024.00 kB"},    {1048577.0, true, "1.00 MB"},
+      {900000000.0, true, "858.31 MB"},   {5.0 * 1099511627776.0, false, "5120.00 GB"},
   };
   for (const SizeCase& c : cases) {
     double gb = c.exact ? kExactGbLimit : kGbLimit;

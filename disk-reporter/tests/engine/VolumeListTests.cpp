@@ -337,19 +337,19 @@ TEST_F(VolumeListTest, ThresholdsFollowExactUnits) {
 struct PlatformCase {
   PlatformVersion version;
   FreeSpaceExLookup lookup;
-  bool asked;             // the network question comes
-  bool usesEx;            // the 64-bit call
+  bool asked;   // the network question comes
+  bool usesEx;  // the 64-bit call
   std::optional<bool> fromSystemDir;
   int fatal;
 };
 
 TEST_F(VolumeListTest, PlatformsAndTheNetworkQuestion) {
   const PlatformCase cases[] = {
-      {{false, 950}, FreeSpaceExLookup::kFound, true, false, std::nullopt, 0},   // Win95 gold
-      {{false, 1111}, FreeSpaceExLookup::kFound, false, true, true, 0},          // OSR2
+      {{false, 950}, FreeSpaceExLookup::kFound, true, false, std::nullopt, 0},  // Win95 gold
+      {{false, 1111}, FreeSpaceExLookup::kFound, false, true, true, 0},         // OSR2
       {{false, 1111}, FreeSpaceExLookup::kMissing, true, false, true, 0},
       {{false, 1111}, FreeSpaceExLookup::kNoLibrary, true, false, true, 1},
-      {{true, 7601}, FreeSpaceExLookup::kFound, false, true, false, 0},          // NT
+      {{true, 7601}, FreeSpaceExLookup::kFound, false, true, false, 0},  // NT
       {{true, 1381}, FreeSpaceExLookup::kMissing, false, false, false, 0},
   };
   for (const PlatformCase& c : cases) {

@@ -22,11 +22,13 @@ void MoveOnto(HWND wnd, int x, int y) {
   ClientToScreen(wnd, &p);
   SetCursorPos(p.x, p.y);
   // The move counts once the system reports the cursor there.
-  wintest::PumpUntil([&] {
-    POINT now;
-    GetCursorPos(&now);
-    return now.x == p.x && now.y == p.y;
-  }, 500);
+  wintest::PumpUntil(
+      [&] {
+        POINT now;
+        GetCursorPos(&now);
+        return now.x == p.x && now.y == p.y;
+      },
+      500);
   PostMessageA(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
 }
 
@@ -41,9 +43,9 @@ COLORREF Pixel(HWND wnd, int x, int y) {
 class Host : public CWnd {
  public:
   Host() {
-    CreateEx(0, AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW),
-                                    GetSysColorBrush(COLOR_BTNFACE)),
-             "hover host", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{100, 100, 400, 260}, nullptr, 0);
+    CreateEx(
+        0, AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW), GetSysColorBrush(COLOR_BTNFACE)),
+        "hover host", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{100, 100, 400, 260}, nullptr, 0);
   }
   ~Host() override { DestroyWindow(); }
 };
@@ -79,9 +81,11 @@ TEST(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
   // Straight onto the neighbour: one turns normal, the other hover (a tick
   // each; the bound leaves room for a loaded machine).
   MoveOnto(settings->m_hWnd, 20, 6);
-  EXPECT_TRUE(wintest::PumpUntil([&] {
-    return Shown(quit) == quit.NormalPicture() && Shown(*settings) == settings->HoverPicture();
-  }, 500));
+  EXPECT_TRUE(wintest::PumpUntil(
+      [&] {
+        return Shown(quit) == quit.NormalPicture() && Shown(*settings) == settings->HoverPicture();
+      },
+      500));
   EXPECT_EQ(g_nHoverPaintState, 1);
 
   // Mouse press: the pushed picture. Keyboard selection (no press): hover.
@@ -127,7 +131,8 @@ TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
 
   // Hover: raised edge, top/left highlight, bottom/right grey.
   MoveOnto(w, 50, 15);
-  ASSERT_TRUE(wintest::PumpUntil([&] { return Pixel(w, 50, 0) == GetSysColor(COLOR_BTNHIGHLIGHT); }, 1000));
+  ASSERT_TRUE(
+      wintest::PumpUntil([&] { return Pixel(w, 50, 0) == GetSysColor(COLOR_BTNHIGHLIGHT); }, 1000));
   EXPECT_EQ(Pixel(w, 0, 15), GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(Pixel(w, 50, 29), RGB(128, 128, 128));
   EXPECT_EQ(Pixel(w, 99, 15), RGB(128, 128, 128));

@@ -22,9 +22,12 @@ void StoreSettings(std::uint32_t drives, std::uint32_t cfg, int x = 6000, int y 
   HKEY key;
   RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                   nullptr);
-  const std::pair<const char*, DWORD> values[] = {{"Rev", 6},     {"Interval", 1},
-                                                  {"Drives", drives}, {"WinPosX", static_cast<DWORD>(x)},
-                                                  {"WinPosY", static_cast<DWORD>(y)}, {"CfgVal1", cfg}};
+  const std::pair<const char*, DWORD> values[] = {{"Rev", 6},
+                                                  {"Interval", 1},
+                                                  {"Drives", drives},
+                                                  {"WinPosX", static_cast<DWORD>(x)},
+                                                  {"WinPosY", static_cast<DWORD>(y)},
+                                                  {"CfgVal1", cfg}};
   for (const auto& [name, v] : values)
     RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
   RegCloseKey(key);
@@ -95,8 +98,8 @@ TEST_F(MainWindow, FourRowsFooterAndLayout) {
   // Pictures by type: hard disk, CD with a green lamp, network, floppy with a green lamp.
   HBITMAP pics[4];
   for (int i = 0; i < 4; ++i)
-    pics[i] = reinterpret_cast<HBITMAP>(
-        SendMessageA(dlg->Rows()[static_cast<std::size_t>(i)].hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    pics[i] = reinterpret_cast<HBITMAP>(SendMessageA(
+        dlg->Rows()[static_cast<std::size_t>(i)].hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0));
   for (int i = 0; i < 4; ++i)
     for (int j = i + 1; j < 4; ++j) EXPECT_NE(pics[i], pics[j]);
 
@@ -120,7 +123,7 @@ TEST_F(MainWindow, FourRowsFooterAndLayout) {
   RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   const VolumeEntry& e = g_VolumeList.m_pEntries[0];
   layout::BarLook bar = layout::ComputeBar(e.dUsed, e.dTotal);
-  EXPECT_EQ(ClientPixel(wnd, 182, 45), RGB(0, 0, 0));  // left edge
+  EXPECT_EQ(ClientPixel(wnd, 182, 45), RGB(0, 0, 0));        // left edge
   EXPECT_EQ(ClientPixel(wnd, 253, 45), RGB(255, 255, 255));  // right edge
   if (bar.filled > 2) {
     EXPECT_EQ(ClientPixel(wnd, 184, 51), bar.fill);
@@ -220,7 +223,8 @@ TEST_F(MainWindow, AMediumThatGoesRaisesOneNoticePerPollAndNoNestedPoll) {
   g_VolumeList.g_hAnalysisWnd = analysis;
   g_hostFolder = HostFolder('H');
   const VolumeRow& h = dlg->Rows()[3];
-  HBITMAP in = reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  HBITMAP in =
+      reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0));
   ASSERT_TRUE(MoveFileA(g_hostFolder.c_str(), (g_hostFolder + "-out").c_str()));
   g_notices = g_nestedNotices = 0;
   dlg->PollTick();  // three media rows (F:, G:, H:), one notice, no poll inside it
@@ -228,12 +232,14 @@ TEST_F(MainWindow, AMediumThatGoesRaisesOneNoticePerPollAndNoNestedPoll) {
   EXPECT_EQ(g_nestedNotices, 0);
   EXPECT_EQ(wintest::WindowText(h.hwndName), "No Disk (H:)");
   EXPECT_EQ(wintest::WindowText(h.hwndTotal), " ");
-  EXPECT_NE(reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0)), in);
+  EXPECT_NE(reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0)),
+            in);
   // The medium came back during the notice: the next poll sees it.
   dlg->PollTick();
   EXPECT_EQ(g_notices, 2);
   EXPECT_EQ(wintest::WindowText(h.hwndName), "Floppy (H:)");
-  EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0)), in);
+  EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0)),
+            in);
   dlg->PollTick();
   EXPECT_EQ(g_notices, 2);  // no change, no notice
   g_VolumeList.g_hAnalysisWnd = nullptr;
@@ -272,7 +278,7 @@ TEST_F(MainWindow, PlacementAndThePositionSavedAtClose) {
   const struct {
     int x, y;
     bool kept;
-  } cases[] = {{100, 120, true},   {6000, 0, false},  {work.right - 10, 100, false},
+  } cases[] = {{100, 120, true},    {6000, 0, false},    {work.right - 10, 100, false},
                {-4000, 100, false}, {100, -3000, false}, {100, work.bottom - 10, false}};
   for (const auto& c : cases) {
     StoreSettings(kFixtures, kCfg, c.x, c.y);
@@ -294,7 +300,8 @@ TEST_F(MainWindow, PlacementAndThePositionSavedAtClose) {
   // Closed while parked (hidden): the stored place stays.
   StoreSettings(kFixtures, kCfg, 150, 160);
   auto dlg = OpenMainWindow();
-  SetWindowPos(dlg->m_hWnd, nullptr, CCorvaniteDialog::kParkedLeft, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(dlg->m_hWnd, nullptr, CCorvaniteDialog::kParkedLeft, 10, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
   dlg->DestroyWindow();
   EXPECT_EQ(StoredDword("WinPosX"), 150u);
   EXPECT_EQ(StoredDword("WinPosY"), 160u);

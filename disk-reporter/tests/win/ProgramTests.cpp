@@ -43,12 +43,12 @@ TEST(Program, StartsShowsItsWindowAndSavesItsPlaceOnQuit) {
   std::string path = ProgramPath();
   STARTUPINFOA si = {sizeof si};
   PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, "C:\\",
-                             &si, &pi))
+  ASSERT_TRUE(
+      CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &pi))
       << path << " " << GetLastError();
   HWND wnd = nullptr;
-  EXPECT_TRUE(wintest::PumpUntil([&] { return (wnd = FindMainWindow(pi.dwProcessId)) != nullptr; },
-                                 10000));
+  EXPECT_TRUE(
+      wintest::PumpUntil([&] { return (wnd = FindMainWindow(pi.dwProcessId)) != nullptr; }, 10000));
   if (wnd) {
     RECT r;
     GetWindowRect(wnd, &r);

@@ -74,9 +74,9 @@ class SettingsTest : public ::testing::Test {
 
 TEST_F(SettingsTest, FirstStartCreatesTheKeyWithSixDwords) {
   LoadSaveSettings(2, 0xFFFFFFFC, 0);
-  const std::pair<const char*, DWORD> expected[] = {{"Rev", 6},     {"Interval", 2},
-                                                    {"Drives", 0xFFFFFFFC}, {"WinPosX", 0},
-                                                    {"WinPosY", 0}, {"CfgVal1", 320}};
+  const std::pair<const char*, DWORD> expected[] = {
+      {"Rev", 6},     {"Interval", 2}, {"Drives", 0xFFFFFFFC},
+      {"WinPosX", 0}, {"WinPosY", 0},  {"CfgVal1", 320}};
   for (const auto& [name, value] : expected) {
     auto v = ReadValue(name);
     ASSERT_TRUE(v) << name;
@@ -87,8 +87,8 @@ TEST_F(SettingsTest, FirstStartCreatesTheKeyWithSixDwords) {
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key), ERROR_SUCCESS);
   char cls[16] = {};
   DWORD clsLen = sizeof cls, values = 0;
-  RegQueryInfoKeyA(key, cls, &clsLen, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
-                   nullptr, nullptr, nullptr);
+  RegQueryInfoKeyA(key, cls, &clsLen, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                   nullptr, nullptr);
   RegCloseKey(key);
   EXPECT_EQ(values, 6u);
   EXPECT_STREQ(cls, "DWORD");
@@ -99,7 +99,7 @@ TEST_F(SettingsTest, FirstStartCreatesTheKeyWithSixDwords) {
 
 TEST_F(SettingsTest, RoundTripOfEveryValue) {
   LoadSaveSettings(2, 0xFFFFFFFC, 0);  // first start
-  g_nWinPosX = -40;  // a window on a monitor left of the primary
+  g_nWinPosX = -40;                    // a window on a monitor left of the primary
   g_nWinPosY = 700;
   g_dwCfgVal1 = 0xABCD7FF3;  // window mode 3, every option and unknown bits
   LoadSaveSettings(97, 0x00FF00F0, 1);
@@ -198,8 +198,8 @@ TEST_F(SettingsTest, IntervalOutsideOneTo180IsNotUsed) {
 
 TEST_F(SettingsTest, SaveThenCloseWhileHiddenKeepsTheStoredPosition) {
   PutAll(6, 2, 0xFFFFFFFC, 150, 250, 320);
-  LoadSaveSettings(2, 0xFFFFFFFC, 0);  // start-up
-  LoadSaveSettings(2, 0xFFFFFFFC, 0);  // the Settings window opens
+  LoadSaveSettings(2, 0xFFFFFFFC, 0);            // start-up
+  LoadSaveSettings(2, 0xFFFFFFFC, 0);            // the Settings window opens
   LoadSaveSettings(g_nInterval, g_dwDrives, 1);  // ... and closes
   // The main window closes while hidden: it stores no position, only saves.
   LoadSaveSettings(g_nInterval, g_dwDrives, 1);

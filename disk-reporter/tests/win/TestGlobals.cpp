@@ -18,8 +18,8 @@ namespace {
 class DesktopReady : public ::testing::Environment {
  public:
   void SetUp() override {
-    HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
-                             nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
     wintest::PumpFor(300);
     DestroyWindow(w);
     wintest::PumpFor(50);

@@ -50,8 +50,8 @@ class VolumeListWine : public ::testing::Test {
 TEST_F(VolumeListWine, FixtureDrivesInLetterOrderWithTypesLabelsAndFigures) {
   // Wine keeps each label in the drive folder's .windows-label.
   char label[64] = {};
-  ASSERT_TRUE(GetVolumeInformationA("F:\\", label, sizeof label, nullptr, nullptr, nullptr,
-                                    nullptr, 0));
+  ASSERT_TRUE(
+      GetVolumeInformationA("F:\\", label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0));
   EXPECT_STREQ(label, "DISC");
   EXPECT_NE(GetFileAttributesA("F:\\.windows-label"), INVALID_FILE_ATTRIBUTES);
 

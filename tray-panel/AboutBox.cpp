@@ -9,9 +9,9 @@ namespace lumibar {
 TAboutBox* AboutBox = nullptr;
 
 namespace {
-const char* const kEmail = "lumibar@talvex.example";
+const char* const kEmail = "info@talvex.example";
 const char* const kWeb = "http://www.talvex.example/lumibar/";
-const char* const kNotice = "Free space and memory, always in sight.";
+const char* const kNotice = "Free disk space and memory.";
 
 void OpenWithShell(const std::string& target) {
   // Passed whole: no fixed buffer cuts or overruns a long address.

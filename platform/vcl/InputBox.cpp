@@ -63,6 +63,8 @@ INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       HWND edit = GetDlgItem(dlg, kEditId);
       SetWindowTextA(edit, st->value->c_str());
       SendMessageA(edit, EM_SETSEL, 0, -1);
+      // The box may come from a panel or icon that is not active: bring it forward.
+      SetForegroundWindow(dlg);
       SetFocus(edit);
       return FALSE;  // focus set here
     }

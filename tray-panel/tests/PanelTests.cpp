@@ -6,6 +6,9 @@
 
 #include "tray-panel/tests/WaveFixture.h"
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -695,6 +698,59 @@ TEST(PanelMenu, RightClickOpensThePopupMenuWithItsMarks) {
   f->Timer1->SetEnabled(false);
 }
 
+// The hint the panel's tooltip would show now (asked as the tooltip asks).
+struct FindTip {
+  HWND owner, tip = nullptr;
+};
+BOOL CALLBACK FindTipProc(HWND w, LPARAM lp) {
+  auto* f = reinterpret_cast<FindTip*>(lp);
+  char cls[32] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (lstrcmpiA(cls, TOOLTIPS_CLASSA) == 0 && GetWindow(w, GW_OWNER) == f->owner) {
+    f->tip = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::string TipText(vcl::TGraphicPanel* panel) {
+  FindTip find{GetAncestor(panel->Handle(), GA_ROOT)};
+  EnumThreadWindows(GetCurrentThreadId(), &FindTipProc, reinterpret_cast<LPARAM>(&find));
+  if (!find.tip) return "<no tooltip>";
+  char text[256] = {};
+  TTTOOLINFOA ti{};
+  ti.cbSize = TTTOOLINFOA_V1_SIZE;
+  ti.hwnd = panel->Handle();
+  ti.uId = reinterpret_cast<UINT_PTR>(panel->Handle());
+  ti.lpszText = text;
+  SendMessageA(find.tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
+  return text;
+}
+
+TEST(PanelMenu, HintsFollowThePartUnderTheMouse) {
+  SeedSettings({{"Drives", "ST"}});
+  auto f = MakePanel();
+  f->Timer1->SetEnabled(false);
+  Mouse(f->Panel1, WM_MOUSEMOVE, f->Label1->Left() + 2, f->Label1->Top() + 2);
+  EXPECT_EQ(TipText(f->Panel1), f->Label1->Hint());
+  Mouse(f->Panel1, WM_MOUSEMOVE, f->Label7->Left() + 1, f->Label7->Top() + 1);
+  EXPECT_EQ(TipText(f->Panel1), "Used Space on Disks (Total =" + f->DiskSizesText + " Mb)");
+  Mouse(f->Panel1, WM_MOUSEMOVE, f->Label3->Left() + 2, f->Label3->Top() + 2);
+  EXPECT_EQ(TipText(f->Panel1).rfind("Used Memory+Swap   (Total=", 0), 0u);
+  Mouse(f->Panel1, WM_MOUSEMOVE, f->Width() - 2, f->Height() - 2);
+  EXPECT_EQ(TipText(f->Panel1), "Right CLick for Commands");
+}
+
+// Chooses "&About" in an open popup menu with the keyboard (three up from the top
+// wraps to it: Close, Minimize, About).
+VOID CALLBACK ChooseAbout(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  HWND menu = FindWindowA("#32768", nullptr);
+  if (!menu) return;
+  for (int i = 0; i < 3; ++i) PostMessageA(menu, WM_KEYDOWN, VK_UP, 0);
+  PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
 // ---- about box ------------------------------------------------------------------------
 
 std::vector<std::string> g_opened;
@@ -744,6 +800,14 @@ TEST(AboutBox, LinksColoursAndHiding) {
   SetForegroundWindow(f->Handle());
   SetActiveWindow(f->Handle());
   EXPECT_TRUE(wintest::PumpUntil([&] { return !IsWindowVisible(box->Handle()); }, 2000));
+
+  // Chosen from the popup menu, the box stays up once the menu has closed.
+  SetTimer(nullptr, 0, 200, &ChooseAbout);
+  Mouse(f->Panel1, WM_RBUTTONDOWN, 5, 5, MK_RBUTTON);
+  Mouse(f->Panel1, WM_RBUTTONUP, 5, 5);
+  wintest::PumpFor(300);
+  EXPECT_TRUE(IsWindowVisible(box->Handle()));
+  EXPECT_EQ(GetForegroundWindow(), box->Handle());
 }
 
 }  // namespace

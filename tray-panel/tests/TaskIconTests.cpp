@@ -165,6 +165,11 @@ TEST(TaskIcon, RealNotificationAreaAddsChangesAndRemoves) {
   d.hWnd = icon->Handle();
   d.uID = 0;
   EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &d));
+  // Wine's notification area lives in the virtual desktop's taskbar, when shown.
+  if (HWND tray = FindWindowA("Shell_TrayWnd", nullptr)) {
+    wintest::PumpFor(300);
+    wintest::SaveWindowShot(tray, "tray-icon");
+  }
   d.uFlags = NIF_TIP;
   lstrcpynA(d.szTip, "changed", sizeof d.szTip);
   EXPECT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &d));

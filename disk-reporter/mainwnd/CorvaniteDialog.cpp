@@ -99,7 +99,7 @@ BOOL CCorvaniteDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
-  m_bLargeFonts = AfxIsLargeFontScreen(m_hWnd) ? 1 : 0;
+  m_bLargeFonts = AfxIsLargeFontScreen() ? 1 : 0;
   AddTrayIcon();
 
   g_VolumeList.RefreshVolumeSizes();

@@ -53,10 +53,11 @@ inline BOOL AfxCreateControl(CWnd& wnd, const char* className, const char* text,
   return TRUE;
 }
 
-// Large fonts: a screen of exactly 120 logical pixels per inch (vertical).
-inline bool AfxIsLargeFontScreen(HWND wnd) {
-  HDC dc = ::GetDC(wnd);
+// Large fonts: a screen of exactly 120 logical pixels per inch (vertical),
+// as the screen's device context reports it.
+inline bool AfxIsLargeFontScreen() {
+  HDC dc = ::GetDC(nullptr);
   int dpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ::ReleaseDC(wnd, dc);
+  if (dc) ::ReleaseDC(nullptr, dc);
   return dpi == 120;
 }

@@ -333,3 +333,4 @@ TEST_F(MainWindow, ColourWarningOnceOnSmallPalettes) {
 }
 
 }  // namespace
+

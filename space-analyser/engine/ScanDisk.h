@@ -39,8 +39,10 @@ class TScanDisk {
   // Replaces the tree by a new scan with the current settings. Checks
   // StopRequested (through CheckStop) on entering each folder; a stopped scan
   // keeps the part walked. Never descends into a reparse point (junction,
-  // folder symlink) or into a folder already walked in this drive or root,
-  // so links cannot loop or count files twice. A root path that is empty,
+  // folder symlink), which stays an entry without children; on a network
+  // root, whose server may show links as plain folders, also not into a
+  // folder already walked in this root or drive. So links cannot loop or
+  // count files twice. A root path that is empty,
   // relative or holds a wildcard, or a FileMask that is empty or holds a path
   // part (\ / :), gives a root without children: nothing is walked.
   // Running out of memory releases the tree (Root none, counters 0) and

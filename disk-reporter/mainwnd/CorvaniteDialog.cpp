@@ -1,5 +1,6 @@
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -122,9 +123,10 @@ BOOL CCorvaniteDialog::OnInitDialog() {
   m_wndSwapText.SetWindowText(g_VolumeList.m_szSwap);
   PlaceFooter();
 
-  const UINT_PTR timers[][2] = {{kPollTimer, static_cast<UINT_PTR>(g_nInterval) * 1000},
-                                {kFirstPollTimer, kFirstPollMs},
-                                {kHoverTimer, kHoverMs}};
+  const UINT_PTR pollMs =
+      static_cast<UINT_PTR>(std::clamp(g_nInterval, kMinInterval, kMaxInterval)) * 1000;
+  const UINT_PTR timers[][2] = {
+      {kPollTimer, pollMs}, {kFirstPollTimer, kFirstPollMs}, {kHoverTimer, kHoverMs}};
   for (const auto& t : timers)
     if (!SetTimer(t[0], static_cast<UINT>(t[1])))
       MessageBox("Low on timer resources.", nullptr, MB_OK);

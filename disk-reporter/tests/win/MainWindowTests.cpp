@@ -307,6 +307,24 @@ TEST_F(MainWindow, PlacementAndThePositionSavedAtClose) {
   EXPECT_EQ(StoredDword("WinPosY"), 160u);
 }
 
+TEST_F(MainWindow, TaskbarButtonByWindowMode) {
+  const struct {
+    std::uint32_t mode;
+    bool toolWindow;
+  } cases[] = {{SHOW_TASKBAR_ONLY, false},
+               {SHOW_TRAY_ONLY, true},
+               {SHOW_TASKBAR_AND_TRAY, false},
+               {3, true}};
+  for (const auto& c : cases) {
+    StoreSettings(kFixtures, kCfg | c.mode);
+    auto dlg = OpenMainWindow();
+    EXPECT_EQ((GetWindowLongA(dlg->m_hWnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0, c.toolWindow)
+        << c.mode;
+    dlg->DestroyWindow();
+    EXPECT_EQ(StoredDword("CfgVal1") & 3u, c.mode);  // a stored 3 is kept
+  }
+}
+
 int FakeNumColors256(HDC) { return 256; }
 
 TEST_F(MainWindow, ColourWarningOnceOnSmallPalettes) {
@@ -333,4 +351,3 @@ TEST_F(MainWindow, ColourWarningOnceOnSmallPalettes) {
 }
 
 }  // namespace
-

@@ -133,6 +133,14 @@ void TForm1::TaskIcon1Click() {
   if (AutoPosition1->Enabled() && !NoThanks1->Checked()) Timer2->SetEnabled(true);
 }
 
+LRESULT TForm1::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  // The shell tells every top-level window when it starts again: a panel that
+  // lives in its icon must get the icon back to stay reachable.
+  static const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+  if (msg == taskbarCreated && taskbarCreated) TaskIcon1->ShellRestarted();
+  return vcl::TForm::WndProc(msg, wp, lp);
+}
+
 void TForm1::TaskIcon1RightClick(vcl::TMouseButton, vcl::TShiftState, int, int) {
   TaskIcon1Click();
 }

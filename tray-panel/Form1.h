@@ -125,6 +125,9 @@ class TForm1 : public vcl::TForm {
   // The application's taskbar window stays hidden (the panel has no button).
   void HideTaskbarWindow();
 
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
  private:
   void CreateComponents();
   void CreateMenu();

@@ -43,6 +43,10 @@ void TTaskIcon::SetTaskIconID(int value) {
   if (FActive) ModifyTrayIcon();
 }
 
+void TTaskIcon::ShellRestarted() {
+  if (FActive) AddTrayIcon();
+}
+
 void TTaskIcon::FillIconData(NOTIFYICONDATAA& data) const {
   std::memset(&data, 0, sizeof data);
   // The first version of the record: every shell accepts it.

@@ -234,6 +234,12 @@ TEST(PanelIcon, ThePanelNeverHidesWithoutAnIcon) {
   f->Minimize1Click();
   EXPECT_FALSE(IsWindowVisible(f->Handle()));
   EXPECT_TRUE(f->TaskIcon1->Active());
+
+  // The shell started again: the icon is added anew.
+  g_calls.clear();
+  SendMessageA(f->Handle(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0].message, static_cast<DWORD>(NIM_ADD));
 }
 
 }  // namespace

@@ -349,9 +349,9 @@ void CCorvaniteDialog::DrawHoverFrame(HDC dc) {
       Outline(dc, 67, (large ? 39 : 37) + 20 * i, 437, 20, erase, erase);
     m_bFrameDrawn = 0;
   }
-  if (m_hover.rowY != 0) {
+  if (m_nHoverRowY != 0) {
     m_bFrameDrawn = 1;
-    Outline(dc, 67, m_hover.rowY + 3, 437, 20, RGB(255, 255, 255), RGB(128, 128, 128));
+    Outline(dc, 67, m_nHoverRowY + 3, 437, 20, RGB(255, 255, 255), RGB(128, 128, 128));
   }
 }
 
@@ -447,8 +447,9 @@ void CCorvaniteDialog::HoverTick() {
   m_ptHover.y =
       cursor.y - w.top - ::GetSystemMetrics(SM_CYCAPTION) - ::GetSystemMetrics(SM_CYBORDER);
   if (m_bHoverPaused) return;
-  const layout::HoverAction a = layout::HoverTick(m_hover, m_ptHover.x, m_ptHover.y,
-                                                  g_VolumeList.m_nCount, m_bLargeFonts != 0);
+  const layout::HoverAction a =
+      layout::HoverTick(m_nHoverTicks, m_nHoverRowY, m_ptHover.x, m_ptHover.y,
+                        g_VolumeList.m_nCount, m_bLargeFonts != 0);
   if (a != layout::HoverAction::kNone) {
     CClientDC dc(this);
     DrawHoverFrame(dc);
@@ -456,7 +457,8 @@ void CCorvaniteDialog::HoverTick() {
 }
 
 void CCorvaniteDialog::OnLButtonUp(UINT flags, CPoint point) {
-  const int row = layout::ClickedRow(m_hover, m_ptHover.x, g_VolumeList.m_nCount);
+  const int row =
+      layout::ClickedRow(m_nHoverTicks, m_nHoverRowY, m_ptHover.x, g_VolumeList.m_nCount);
   if (row >= 0) {
     char root[] = "A:\\";
     root[0] = g_VolumeList.m_pEntries[static_cast<std::size_t>(row)].chLetter;

@@ -55,7 +55,8 @@ class CCorvaniteDialog : public CDialog {
   int RowsBottom() const { return m_nRowsBottom; }
   bool LargeFonts() const { return m_bLargeFonts != 0; }
   CHoverButton& QuitButton() { return m_btnQuit; }
-  const layout::HoverState& HoverState() const { return m_hover; }
+  int HoverTicks() const { return m_nHoverTicks; }
+  int HoverRowY() const { return m_nHoverRowY; }
   // One poll: measure, update the changed texts, invalidate the changed parts.
   void PollTick();
   // Counts of what the polls changed, for tests and the benchmark.
@@ -112,9 +113,10 @@ class CCorvaniteDialog : public CDialog {
   CHoverButton m_btnAbout;
   CHoverButton m_btnSettings;
   CHoverButton m_btnQuit;
-  layout::HoverState m_hover;  // m_nHoverTicks and m_nHoverRowY
+  int m_nHoverTicks = 0;  // 0..4, hover ticks on the same row
   bool m_bHoverPaused = false;
   int m_bFrameDrawn = 0;
+  int m_nHoverRowY = 0;  // top of the hovered row in hover coordinates, 0 for none
   POINT m_ptHover = {};
   CStatic m_wndFooter;
   CStatic m_wndSwapText;

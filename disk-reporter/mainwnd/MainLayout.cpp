@@ -26,7 +26,7 @@ BarLook ComputeBar(double used, double total) {
   return b;
 }
 
-HoverAction HoverTick(HoverState& s, int x, int y, int rows, bool large) {
+HoverAction HoverTick(int& ticks, int& rowY, int x, int y, int rows, bool large) {
   int found = -1;
   for (int i = 0; i < rows; ++i) {
     int top = HoverRowTop(i, large);
@@ -37,24 +37,24 @@ HoverAction HoverTick(HoverState& s, int x, int y, int rows, bool large) {
   }
   if (found >= 0 && x >= kHoverLeft && x <= kHoverRight) {
     int top = HoverRowTop(found, large);
-    if (top == s.rowY) {
-      if (s.ticks != 4) ++s.ticks;
+    if (top == rowY) {
+      if (ticks != 4) ++ticks;
     } else {
-      s.ticks = 0;
-      s.rowY = top;
+      ticks = 0;
+      rowY = top;
     }
-    return s.ticks == 3 ? HoverAction::kDrawFrame : HoverAction::kNone;
+    return ticks == 3 ? HoverAction::kDrawFrame : HoverAction::kNone;
   }
-  if (s.rowY != 0) {
-    s.rowY = 0;
+  if (rowY != 0) {
+    rowY = 0;
     return HoverAction::kEraseFrame;
   }
   return HoverAction::kNone;
 }
 
-int ClickedRow(const HoverState& s, int x, int rows) {
-  if (x < kHoverLeft || x > kHoverRight || s.rowY == 0 || s.ticks < 3) return -1;
-  int i = (s.rowY - 34) / kRowHeight;
+int ClickedRow(int ticks, int rowY, int x, int rows) {
+  if (x < kHoverLeft || x > kHoverRight || rowY == 0 || ticks < 3) return -1;
+  int i = (rowY - 34) / kRowHeight;
   return i >= 0 && i < rows ? i : -1;
 }
 

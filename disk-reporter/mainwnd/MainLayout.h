@@ -38,16 +38,13 @@ constexpr std::uint32_t kBarEmpty = Rgb(240, 240, 240);
 // that reports more free than total space the other way round) is clamped.
 BarLook ComputeBar(double used, double total);
 
-// Row-hover tracking of timer 106.
-struct HoverState {
-  int ticks = 0;  // 0..4, ticks spent on the same row
-  int rowY = 0;   // HoverRowTop of the tracked row, 0 for none
-};
+// Row-hover tracking of timer 106. `ticks` (0..4) counts the ticks spent on
+// the same row; `rowY` is that row's HoverRowTop, 0 for none.
 enum class HoverAction { kNone, kDrawFrame, kEraseFrame };
 // One tick with the cursor at (x, y) in hover coordinates over `rows` rows.
-HoverAction HoverTick(HoverState& s, int x, int y, int rows, bool large);
+HoverAction HoverTick(int& ticks, int& rowY, int x, int y, int rows, bool large);
 // The row a click opens: the framed row, or -1.
-int ClickedRow(const HoverState& s, int x, int rows);
+int ClickedRow(int ticks, int rowY, int x, int rows);
 
 // Whether the stored position is to be ignored and the window left centred:
 // the centre marker, or a left or top edge within 20 pixels of the work

@@ -30,45 +30,50 @@ TEST(UsageBar, PercentPixelsAndColourBands) {
 
 TEST(HoverTracking, FrameOnFourthTickOnceAndRowChanges) {
   using layout::HoverAction;
-  layout::HoverState s;
+  struct {
+    int ticks = 0, rowY = 0;
+  } s;
   const int rows = 4;
   const int row2 = layout::HoverRowTop(2, false);  // 74
   EXPECT_EQ(row2, 74);
   HoverAction a[6];
-  for (auto& x : a) x = layout::HoverTick(s, 100, row2 + 5, rows, false);
+  for (auto& x : a) x = layout::HoverTick(s.ticks, s.rowY, 100, row2 + 5, rows, false);
   EXPECT_EQ(a[0], HoverAction::kNone);
   EXPECT_EQ(a[2], HoverAction::kNone);
   EXPECT_EQ(a[3], HoverAction::kDrawFrame);  // the fourth tick
   EXPECT_EQ(a[4], HoverAction::kNone);       // drawn once
   EXPECT_EQ(a[5], HoverAction::kNone);
   EXPECT_EQ(s.ticks, 4);
-  EXPECT_EQ(layout::ClickedRow(s, 100, rows), 2);
+  EXPECT_EQ(layout::ClickedRow(s.ticks, s.rowY, 100, rows), 2);
 
   // A move to row 3 restarts the count; a click before three ticks opens nothing.
-  layout::HoverTick(s, 100, layout::HoverRowTop(3, false), rows, false);
+  layout::HoverTick(s.ticks, s.rowY, 100, layout::HoverRowTop(3, false), rows, false);
   EXPECT_EQ(s.ticks, 0);
-  EXPECT_EQ(layout::ClickedRow(s, 100, rows), -1);
-  layout::HoverTick(s, 100, layout::HoverRowTop(3, false) + 19, rows, false);
-  layout::HoverTick(s, 100, layout::HoverRowTop(3, false) + 19, rows, false);
-  EXPECT_EQ(layout::HoverTick(s, 100, layout::HoverRowTop(3, false), rows, false),
+  EXPECT_EQ(layout::ClickedRow(s.ticks, s.rowY, 100, rows), -1);
+  layout::HoverTick(s.ticks, s.rowY, 100, layout::HoverRowTop(3, false) + 19, rows, false);
+  layout::HoverTick(s.ticks, s.rowY, 100, layout::HoverRowTop(3, false) + 19, rows, false);
+  EXPECT_EQ(layout::HoverTick(s.ticks, s.rowY, 100, layout::HoverRowTop(3, false), rows, false),
             HoverAction::kDrawFrame);
-  EXPECT_EQ(layout::ClickedRow(s, 69, rows), -1);  // outside the x range
-  EXPECT_EQ(layout::ClickedRow(s, 506, rows), 3);
+  EXPECT_EQ(layout::ClickedRow(s.ticks, s.rowY, 69, rows), -1);  // outside the x range
+  EXPECT_EQ(layout::ClickedRow(s.ticks, s.rowY, 506, rows), 3);
 
   // Leaving the x range erases the frame, once.
-  EXPECT_EQ(layout::HoverTick(s, 507, row2, rows, false), HoverAction::kEraseFrame);
-  EXPECT_EQ(layout::HoverTick(s, 507, row2, rows, false), HoverAction::kNone);
+  EXPECT_EQ(layout::HoverTick(s.ticks, s.rowY, 507, row2, rows, false), HoverAction::kEraseFrame);
+  EXPECT_EQ(layout::HoverTick(s.ticks, s.rowY, 507, row2, rows, false), HoverAction::kNone);
   // Below the last row counts as outside.
-  EXPECT_EQ(layout::HoverTick(s, 100, layout::HoverRowTop(rows, false), rows, false),
+  EXPECT_EQ(layout::HoverTick(s.ticks, s.rowY, 100, layout::HoverRowTop(rows, false), rows, false),
             HoverAction::kNone);
   EXPECT_EQ(s.rowY, 0);
 }
 
 TEST(HoverTracking, LargeFontRowsGiveTheSameIndex) {
   for (int i = 0; i < 3; ++i) {
-    layout::HoverState s;
-    for (int t = 0; t < 4; ++t) layout::HoverTick(s, 200, layout::HoverRowTop(i, true), 3, true);
-    EXPECT_EQ(layout::ClickedRow(s, 200, 3), i);
+    struct {
+      int ticks = 0, rowY = 0;
+    } s;
+    for (int t = 0; t < 4; ++t)
+      layout::HoverTick(s.ticks, s.rowY, 200, layout::HoverRowTop(i, true), 3, true);
+    EXPECT_EQ(layout::ClickedRow(s.ticks, s.rowY, 200, 3), i);
   }
 }
 

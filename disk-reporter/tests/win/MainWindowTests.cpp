@@ -254,8 +254,8 @@ TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
   POINT p = {300, 40 + 20 + 5};  // row 1, client coordinates
   ClientToScreen(wnd, &p);
   SetCursorPos(p.x, p.y);
-  ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverState().ticks == 4; }, 2000));
-  EXPECT_EQ(dlg->HoverState().rowY, 54);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverTicks() == 4; }, 2000));
+  EXPECT_EQ(dlg->HoverRowY(), 54);
   // The frame: (67, rowY + 3), 437 x 20 in client pixels.
   const int frameTop = 54 + 3;
   EXPECT_EQ(ClientPixel(wnd, 200, frameTop), RGB(255, 255, 255));
@@ -266,7 +266,7 @@ TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
   POINT away = {5, 5};
   ClientToScreen(wnd, &away);
   SetCursorPos(away.x, away.y);
-  ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverState().rowY == 0; }, 2000));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverRowY() == 0; }, 2000));
   EXPECT_NE(ClientPixel(wnd, 200, frameTop), RGB(128, 128, 128));
   EXPECT_EQ(ClientPixel(wnd, 200, frameTop + 19), GetSysColor(COLOR_INACTIVEBORDER));
   dlg->DestroyWindow();

@@ -264,6 +264,28 @@ TEST(PanelRefresh, ShowsTheDrivesAndMemoryOfTheSystem) {
   EXPECT_EQ(f->Width(), f->Label1->Width() + 6);
 }
 
+TEST(PanelRefresh, NumbersUseTheUsersSeparators) {
+  char oldThousand[8] = {}, oldDecimal[8] = {};
+  GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, oldThousand, sizeof oldThousand);
+  GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, oldDecimal, sizeof oldDecimal);
+  ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, "'"));
+  ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, ";"));
+  SeedSettings({{"Drives", "S"}, {"Decade", "2"}, {"ShowUsed", "0"}});
+  auto f = MakePanel();
+  f->Timer1->SetEnabled(false);
+  SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, oldThousand);
+  SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, oldDecimal);
+  std::string shown = f->Label1->Caption();
+  // Two decimals after the user's decimal sign; groups of three after its
+  // thousands sign (the fixture drive holds more than 1,000 MB free).
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown[shown.size() - 3], ';') << shown;
+  if (FreeBytes("S:\\") >= 1000ull << 20) {
+    EXPECT_EQ(shown[shown.size() - 7], '\'') << shown;
+  }
+  EXPECT_EQ(shown.find(','), std::string::npos) << shown;
+}
+
 TEST(PanelRefresh, AlarmTurnsTheDriveRedAndPlaysTheSound) {
   ASSERT_TRUE(WriteBytes("C:\\alarm.wav", wavefixture::WaveBytes(4000)));
   // Q: has no drive behind it: it reads 0 and always alarms.

@@ -30,6 +30,8 @@ fi
 # Debian's Wine finds its own fonts (Tahoma, MS Sans Serif, Marlett) only here.
 cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 
+# Programs look for their side files (lumibar's alarm sound) beside themselves.
+cd "$(dirname "$exe")"
 if [ -n "${DISPLAY:-}" ]; then
   exec wine "$exe" "$@"
 fi

@@ -98,6 +98,19 @@ void CCorvaniteDialog::DoDataExchange(CDataExchange* dx) {
 
 BOOL CCorvaniteDialog::OnInitDialog() {
   CDialog::OnInitDialog();
+  const struct {
+    win32::Bitmap* bitmap;
+    UINT resource;
+    int control;
+  } pictures[] = {{&m_hbmHeader, IDB_HEADER, IDC_HEADER},
+                  {&m_hbmFooter, IDB_FOOTER, IDC_FOOTER},
+                  {&m_hbmMemUsage, IDB_MEMUSAGE, IDC_MEM_USAGE}};
+  for (const auto& p : pictures) {
+    p.bitmap->reset(static_cast<HBITMAP>(::LoadImageA(
+        AfxGetResourceHandle(), MAKEINTRESOURCEA(p.resource), IMAGE_BITMAP, 0, 0, 0)));
+    SendDlgItemMessageA(m_hWnd, p.control, STM_SETIMAGE, IMAGE_BITMAP,
+                        reinterpret_cast<LPARAM>(p.bitmap->get()));
+  }
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
   m_bLargeFonts = AfxIsLargeFontScreen() ? 1 : 0;

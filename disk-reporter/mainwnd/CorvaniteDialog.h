@@ -124,6 +124,9 @@ class CCorvaniteDialog : public CDialog {
   CStatic m_wndFreeText;
   win32::Bitmap m_hbmDrive[7];
   CStatic m_wndMemUsage;
+  // Pictures of the template's header, footer and Mem usage statics, owned
+  // here: a static given a picture by a template does not always free it.
+  win32::Bitmap m_hbmHeader, m_hbmFooter, m_hbmMemUsage;
   bool m_bPolling = false;  // a poll is running: a nested timer tick waits
   RECT m_rcPaint = {};
 

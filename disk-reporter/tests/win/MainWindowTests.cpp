@@ -351,3 +351,56 @@ TEST_F(MainWindow, ColourWarningOnceOnSmallPalettes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Live GDI objects of this process. Wine 8 takes a handle's low word alone
+// as the handle (GetGuiResources reports 0 there), so every slot is asked.
+std::string LiveGdiObjects() {
+  int n[16] = {};
+  for (UINT_PTR i = 1; i < 0x10000; ++i) {
+    DWORD t = GetObjectType(reinterpret_cast<HGDIOBJ>(i));
+    if (t < 16) ++n[t];
+  }
+  std::string s;
+  const char* names[16] = {
+      "",       "pen",      "brush", "dc",     "metadc",    "palette",     "font",       "bitmap",
+      "region", "metafile", "memdc", "extpen", "enhmetadc", "enhmetafile", "colorspace", "?"};
+  for (int t = 1; t < 16; ++t)
+    if (n[t]) s += std::string(names[t]) + " " + std::to_string(n[t]) + "; ";
+  return s;
+}
+
+void ExerciseMainWindow() {
+  StoreSettings(kFixtures, kCfg);
+  auto dlg = OpenMainWindow();
+  HWND wnd = dlg->m_hWnd;
+  HWND quit = dlg->QuitButton().m_hWnd;
+  for (int i = 0; i < 30; ++i) {
+    dlg->PollTick();
+    RedrawWindow(wnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SendMessageA(quit, BM_SETSTATE, i % 2, 0);
+    UpdateWindow(quit);
+  }
+  // Hover frames drawn and erased, button hover looks on and off.
+  POINT row = {300, 45}, away = {5, 5};
+  ClientToScreen(wnd, &row);
+  ClientToScreen(wnd, &away);
+  SetCursorPos(row.x, row.y);
+  wintest::PumpUntil([&] { return dlg->HoverTicks() == 4; }, 1000);
+  SetCursorPos(away.x, away.y);
+  wintest::PumpUntil([&] { return dlg->HoverRowY() == 0; }, 1000);
+  dlg->DestroyWindow();
+  dlg.reset();
+  wintest::PumpFor(50);
+}
+
+TEST(GdiObjects, PaintsPollsAndHoversReleaseWhatTheyCreate) {
+  ExerciseMainWindow();  // first use: the system's own objects and caches
+  const std::string before = LiveGdiObjects();
+  ExerciseMainWindow();
+  EXPECT_EQ(LiveGdiObjects(), before);
+}
+
+}  // namespace

@@ -404,3 +404,61 @@ TEST(GdiObjects, PaintsPollsAndHoversReleaseWhatTheyCreate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large fonts need a process started on a 120-dpi screen: the test runs
+// itself again with the prefix set to 120 logical pixels per inch. The
+// suite's manifest leaves programs DPI-unaware, and a system that scales such
+// programs reports 96 to them; the child asks for real pixels first.
+TEST(LargeFonts, RowsAndFooterTakeTheSecondPositions) {
+  if (std::getenv("REPORTER_LARGE_FONTS_CHILD")) {
+    StoreSettings(kFixtures, kCfg);
+    auto dlg = OpenMainWindow();
+    HWND wnd = dlg->m_hWnd;
+    ASSERT_TRUE(dlg->LargeFonts());
+    EXPECT_EQ(dlg->RowsBottom(), 42 + 4 * 20);
+    const VolumeRow& row = dlg->Rows()[1];
+    auto topOf = [&](HWND w) {
+      RECT r;
+      GetWindowRect(w, &r);
+      MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);
+      return r.top;
+    };
+    EXPECT_EQ(topOf(row.hwndPicture), 62 - 3);
+    EXPECT_EQ(topOf(row.hwndName), 62 - 1);
+    EXPECT_EQ(topOf(GetDlgItem(wnd, IDC_SWAP_TEXT)), 122 + 6 - 1);
+    EXPECT_EQ(topOf(GetDlgItem(wnd, IDC_FREE_TEXT)), 122 + 27 - 1);
+    EXPECT_EQ(topOf(GetDlgItem(wnd, IDC_MEM_USAGE)), 122 + 3 - 1);
+    RECT r;
+    GetWindowRect(wnd, &r);
+    EXPECT_EQ(r.bottom - r.top, 122 + 80);
+    EXPECT_TRUE(wintest::SaveWindowShot(wnd, "corvanite-large-fonts"));
+    dlg->DestroyWindow();
+    return;
+  }
+  DWORD dpi = 120;
+  ASSERT_EQ(
+      RegSetKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", REG_DWORD, &dpi, 4),
+      ERROR_SUCCESS);
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string cmd =
+      std::string("\"") + self + "\" --gtest_filter=LargeFonts.RowsAndFooterTakeTheSecondPositions";
+  SetEnvironmentVariableA("REPORTER_LARGE_FONTS_CHILD", "1");
+  STARTUPINFOA si = {sizeof si};
+  PROCESS_INFORMATION pi = {};
+  BOOL started =
+      CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  SetEnvironmentVariableA("REPORTER_LARGE_FONTS_CHILD", nullptr);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+  RegDeleteKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels");
+  DWORD code = 1;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u) << "the 120-dpi run failed (its output is above)";
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+}  // namespace

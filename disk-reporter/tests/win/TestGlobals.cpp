@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "disk-reporter/volumes/VolumeList.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/testing/WineTest.h"
@@ -27,5 +29,9 @@ class DesktopReady : public ::testing::Environment {
 };
 
 const auto* const g_desktopReady = ::testing::AddGlobalTestEnvironment(new DesktopReady);
+
+// The large-fonts run of the test executable asks for real pixels before any
+// window exists (see LargeFonts in MainWindowTests.cpp).
+const bool g_dpiAware = std::getenv("REPORTER_LARGE_FONTS_CHILD") && SetProcessDPIAware();
 
 }  // namespace

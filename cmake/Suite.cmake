@@ -26,6 +26,11 @@ else()
                      -fno-omit-frame-pointer)
   add_compile_options(-Wall -Wextra -Wno-unused-parameter ${SUITE_SANITIZE})
   add_link_options(${SUITE_SANITIZE})
+  # With clang, all native code carries coverage feedback, so the fuzz targets
+  # see into the libraries they link (other executables ignore it).
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
 endif()
 
 # GoogleTest from Debian's sources, built with whichever compiler this build uses.

@@ -54,9 +54,12 @@ TEST(Program, StartsShowsItsWindowAndSavesItsPlaceOnQuit) {
     GetWindowRect(wnd, &r);
     EXPECT_EQ(r.right - r.left, 515);
     EXPECT_TRUE(wintest::SaveWindowShot(wnd, "corvanite-program"));
-    // The user moves it, then quits (the "quit" button is IDOK).
+    // The user moves it, then clicks "quit" (the hover button with id 1).
     SetWindowPos(wnd, nullptr, 123, 145, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    PostMessageA(wnd, WM_COMMAND, IDOK, 0);
+    HWND quit = GetDlgItem(wnd, IDOK);
+    EXPECT_NE(quit, nullptr);
+    PostMessageA(quit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+    PostMessageA(quit, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
   }
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
   DWORD code = 1;

@@ -203,7 +203,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       if (lp) {
         if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(lp)))
-          if (child->HandleCommand(HIWORD(wp))) return 0;
+          if (child->HandleCommandId(HIWORD(wp), LOWORD(wp))) return 0;
       } else if (HandleMenuCommand(LOWORD(wp))) {
         return 0;
       }
@@ -315,12 +315,16 @@ void TWinControl::SetText(const std::string& text) {
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   bool sizeChanged = width != width_ || height != height_;
-  TControl::SetBounds(left, top, width, height);
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
   if (handle_) {
     inSetBounds_ = true;
     SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     inSetBounds_ = false;
   }
+  BoundsChanged();
   if (sizeChanged && !ownClass_) Realign();
 }
 

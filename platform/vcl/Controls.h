@@ -135,8 +135,10 @@ class TWinControl : public TControl {
   virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT DefaultHandler(UINT msg, WPARAM wp, LPARAM lp);
 
-  // Reflected from the parent. Return true when handled.
+  // Reflected from the parent. Return true when handled. `id` is the
+  // command of a control with items of its own (toolbar buttons).
   virtual bool HandleCommand(WORD code) { return false; }
+  virtual bool HandleCommandId(WORD code, WORD id) { return HandleCommand(code); }
   virtual bool HandleNotify(NMHDR* hdr, LRESULT& result) { return false; }
   virtual bool HandleDrawItem(DRAWITEMSTRUCT* dis) { return false; }
   // Painting of the layer's own windows; the default fills with Color.

@@ -112,7 +112,10 @@ TWindowState TForm::WindowState() const {
 void TForm::SetWindowState(TWindowState s) {
   int cmd = s == TWindowState::Maximized ? SW_MAXIMIZE
             : s == TWindowState::Minimized ? SW_MINIMIZE : SW_RESTORE;
-  if (IsWindowVisible(Handle())) ShowWindow(Handle(), cmd);
+  if (IsWindowVisible(Handle()))
+    ShowWindow(Handle(), cmd);
+  else
+    pendingState_ = s;  // applied by the next Show
 }
 
 void TForm::SetMenu(TMainMenu* m) {
@@ -138,8 +141,9 @@ void TForm::CenterOnScreen() {
 }
 
 void TForm::DoShow() {
-  for (auto& h : beforeShow_) h();
+  // A stored placement (restored by the hooks) wins over the centring.
   if (position_ == TPosition::ScreenCenter) CenterOnScreen();
+  for (auto& h : beforeShow_) h();
   if (OnShow) OnShow();
 }
 
@@ -147,7 +151,8 @@ void TForm::Show() {
   if (!IsWindowVisible(Handle())) {
     DoShow();
     TControl::SetVisible(true);
-    ShowWindow(Handle(), SW_SHOW);
+    ShowWindow(Handle(), pendingState_ == TWindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+    pendingState_ = TWindowState::Normal;
   }
   SetForegroundWindow(Handle());
   UpdateWindow(Handle());

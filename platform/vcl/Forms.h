@@ -97,6 +97,7 @@ class TForm : public TWinControl {
   bool stayOnTop_ = false;
   bool modal_ = false;
   bool taskbar_ = false;
+  TWindowState pendingState_ = TWindowState::Normal;
   int modalResult_ = 0;
   TMainMenu* menu_ = nullptr;
   TWinControl* defaultButton_ = nullptr;

@@ -110,6 +110,8 @@ int TComboBox::ItemIndex() const {
 }
 
 void TComboBox::SetItemIndex(int i) {
+  // An index outside the list leaves no entry selected.
+  if (i < 0 || i >= Count()) i = -1;
   SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(i), 0);
 }
 

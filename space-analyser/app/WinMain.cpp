@@ -1,0 +1,23 @@
+// tolm ("Cindertallow"): the program block. Creates the application and its
+// forms (the main window first), then runs the message loop until the main
+// window closes.
+#include <windows.h>
+
+#include "platform/vcl/Forms.h"
+#include "space-analyser/ui/MainForm.h"
+#include "space-analyser/ui/ScanSettingsDlg.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // No "insert a disk" boxes from empty removable drives during a scan.
+  SetErrorMode(SEM_FAILCRITICALERRORS);
+  vcl::TApplication app;
+  app.Initialize();
+  app.SetTitle("Cindertallow");
+  app.SetHelpFile("Tolm.hlp");
+  app.CreateForm(MainForm);
+  MainForm->Params = SplitCommandLine(GetCommandLineA());
+  app.CreateForm(ScanSettingsDlg);
+  app.Run();
+  app.DestroyForms();
+  return 0;
+}

@@ -1,0 +1,531 @@
+// The main window driven in-process: command-line scans of fixture folders,
+// busy mode with Stop, view changes, display modes, deletion, saved scans
+// and the state kept across a restart.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Registry.h"
+#include "platform/win32/testing/WineTest.h"
+#include "space-analyser/shell/SettingsStore.h"
+#include "space-analyser/tests/ui/UiTestSupport.h"
+#include "space-analyser/ui/DisplayFill.h"
+
+using namespace uitest;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// C:\fx: sub2 (c.bin 50000), top.dat 20000, sub1 (a.bin 3000, b.txt 100).
+const char* const kFixture = "C:\\fx";
+
+void MakeFixture() {
+  wintest::RemoveTree(kFixture);
+  ASSERT_TRUE(wintest::MakeDirs("C:\\fx\\sub1"));
+  ASSERT_TRUE(wintest::MakeDirs("C:\\fx\\sub2"));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\fx\\sub1\\a.bin", 3000));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\fx\\sub1\\b.txt", 100));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\fx\\sub2\\c.bin", 50000));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\fx\\top.dat", 20000));
+}
+
+// Many small folders, so that a scan passes many stop checks.
+void MakeManyFolders() {
+  if (GetFileAttributesA("C:\\many\\d59") != INVALID_FILE_ATTRIBUTES) return;
+  for (int i = 0; i < 60; ++i) {
+    std::string d = "C:\\many\\d" + std::to_string(i);
+    ASSERT_TRUE(wintest::MakeDirs(d));
+    ASSERT_TRUE(wintest::WriteFileOfSize(d + "\\f.txt", 10));
+  }
+}
+
+bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Stores wiped: every test starts as a first start.
+void ForgetState() {
+  vcl::TRegistry reg;
+  reg.DeleteKey("tolm.ini");
+  char windir[MAX_PATH];
+  GetWindowsDirectoryA(windir, MAX_PATH);
+  DeleteFileA((std::string(windir) + "\\" + vcl::TFormStorage::DefaultIniFileName()).c_str());
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ForgetState();
+    MakeFixture();
+  }
+  void TearDown() override {
+    EndProgram();
+    SetMessagePump([] { App().ProcessMessages(); });
+  }
+  void ScanFixture() {
+    StartProgram({"/s", kFixture});
+    ASSERT_TRUE(WaitForStatus({"Ready"}));
+  }
+  // The row of the list whose name is `name`, or -1.
+  int Row(const std::string& name) {
+    for (int i = 0; i < MainForm->ListView->Count(); ++i)
+      if (MainForm->ListView->ItemText(i) == name) return i;
+    return -1;
+  }
+  vcl::TTreeNode TreeNodeNamed(const std::string& prefix) {
+    vcl::TTreeNode root = MainForm->TreeView->Root();
+    for (vcl::TTreeNode n = MainForm->TreeView->FirstChild(root); n; n = MainForm->TreeView->NextSibling(n))
+      if (MainForm->TreeView->NodeText(n).rfind(prefix, 0) == 0) return n;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST(CommandLine, QuotesGroupAndBackslashesStayLiteral) {
+  struct Case { const char* line; Strings args; };
+  const Case cases[] = {
+      {"tolm.exe /s \"C:\\\"", {"/s", "C:\\"}},
+      {"\"C:\\Program Files\\tolm.exe\" x D:\\Data", {"x", "D:\\Data"}},
+      {"tolm \"a b.cdl\"", {"a b.cdl"}},
+      {"tolm a b c", {"a", "b", "c"}},
+      {"tolm   ", {}},
+      {"tolm \"a\"b\" c\"\t\"\"", {"ab c", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
+}
+
+TEST_F(MainWindow, FirstStartShowsTheDefaults) {
+  StartProgram();
+  EXPECT_EQ(wintest::WindowText(MainForm->Handle()), "Cindertallow");
+  RECT r;
+  GetWindowRect(MainForm->Handle(), &r);
+  EXPECT_EQ(r.left, 84);
+  EXPECT_EQ(r.top, 253);
+  EXPECT_EQ(r.right - r.left, 564);
+  EXPECT_EQ(r.bottom - r.top, 305);
+  EXPECT_FALSE(IsWindowVisible(MainForm->ToolBar->Handle()));
+  EXPECT_FALSE(IsWindowVisible(MainForm->StatusBar->Handle()));
+  EXPECT_TRUE(MainForm->ViewDetailsmenuItem->Checked());
+  EXPECT_TRUE(IsWindowVisible(MainForm->ListView->Handle()));
+  EXPECT_FALSE(IsWindowVisible(MainForm->Graph->Handle()));
+  EXPECT_TRUE(MainForm->ReportButton->Down());
+  EXPECT_EQ(MainForm->ListView->ColumnWidth(1), 140);
+  EXPECT_TRUE(MainForm->FGraphDraw->Colour);
+  EXPECT_EQ(MainForm->SortList->ItemIndex(), 0);
+  EXPECT_EQ(MainForm->TreeView->Width(), 168);
+  const Strings columns = {"Name", "Location", "Size", "Type", "Modified", "Attributes"};
+  EXPECT_EQ(MainForm->ListView->ColumnCount(), 7);
+  HMENU bar = GetMenu(MainForm->Handle());
+  EXPECT_EQ(GetMenuItemCount(bar), 5);  // "S&top" hidden
+}
+
+TEST_F(MainWindow, CommandLineScanFillsTreeListAndChart) {
+  ScanFixture();
+  TSortDisplay* sd = MainForm->FSortDisplay;
+  ASSERT_NE(sd->Root, nullptr);
+  EXPECT_EQ(MainForm->FScanDisk->RootPath, "C:\\fx");
+  EXPECT_EQ(MainForm->FScanDisk->FileMask, "*.*");
+  EXPECT_EQ(MainForm->FScanDisk->SizeMode, smAll);
+  vcl::TTreeNode root = MainForm->TreeView->Root();
+  EXPECT_EQ(MainForm->TreeView->NodeText(root), "C:\\fx (72 KBytes)");
+  // Folders only, largest first.
+  EXPECT_EQ(TreeChildTexts(MainForm->TreeView, root), (Strings{"sub2 (49 KBytes)", "sub1 (4 KBytes)"}));
+  EXPECT_EQ(ListColumn(MainForm->ListView, 0), (Strings{"sub2", "top.dat", "sub1"}));
+  EXPECT_EQ(ListColumn(MainForm->ListView, 1), (Strings{"C:\\fx\\", "C:\\fx\\", "C:\\fx\\"}));
+  EXPECT_EQ(ListColumn(MainForm->ListView, 2), (Strings{"49KB", "20KB", "4KB"}));
+  EXPECT_EQ(MainForm->ListView->ItemText(0, 3), "File Folder");
+  EXPECT_EQ(MainForm->ListView->ItemText(0, 4), "");       // no date for a folder
+  EXPECT_NE(MainForm->ListView->ItemText(1, 4), "");       // a file's date
+  EXPECT_EQ(MainForm->ListView->ItemText(1, 3), ".dat File");
+  // Chart: sub1 holds 4 % of the sum and goes into "Misc".
+  const auto& items = MainForm->FGraphDraw->Items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].Label, "sub2");
+  EXPECT_EQ(items[0].ValueText, "49KB");
+  EXPECT_EQ(items[1].Label, "top.dat");
+  EXPECT_EQ(items[2].Label, "Misc");
+  EXPECT_EQ(items[2].Value, 3100);
+  EXPECT_EQ(items[2].DisplayItem, nullptr);
+  EXPECT_EQ(MainForm->FGraphDraw->Total, 73100.0);
+  EXPECT_EQ(MainForm->FGraphDraw->Max, 50000.0);
+  EXPECT_EQ(MainForm->FGraphDraw->Title, sd->Root->Caption);
+  EXPECT_EQ(MainForm->SortList->ItemIndex(), 0);
+
+  // Choosing a folder in the tree shows its children.
+  MainForm->TreeView->Select(TreeNodeNamed("sub1"));
+  EXPECT_EQ(ListColumn(MainForm->ListView, 0), (Strings{"a.bin", "b.txt"}));
+  EXPECT_EQ(ListColumn(MainForm->ListView, 1), (Strings{"C:\\fx\\sub1\\", "C:\\fx\\sub1\\"}));
+  EXPECT_EQ(MainForm->Status(), "Ready");
+}
+
+TEST_F(MainWindow, ADriveRootIsScannedWithoutItsBackslash) {
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\one.bin", 2048));
+  StartProgram({"/s", "S:\\"});
+  ASSERT_TRUE(WaitForStatus({"Ready"}));
+  EXPECT_EQ(MainForm->FScanDisk->RootPath, "S:");
+  EXPECT_EQ(ListColumn(MainForm->ListView, 1), Strings{"S:\\"});
+  EXPECT_EQ(MainForm->SortList->Item(MainForm->SortList->ItemIndex()), "Folders by total size");
+}
+
+TEST_F(MainWindow, StopMidScanCancelsAndEmptiesEveryDisplay) {
+  MakeManyFolders();
+  ScanFixture();
+  ChooseMenu(MainForm->ViewPieMenuItem);  // the list is now the hidden display
+  ASSERT_GT(MainForm->ListView->Count(), 0);
+  int checks = 0;
+  UINT barItemsWhileBusy = 0;
+  std::string barText;
+  SetMessagePump([&] {
+    if (++checks == 5) {
+      HMENU bar = GetMenu(MainForm->Handle());
+      barItemsWhileBusy = GetMenuItemCount(bar);
+      char buf[32] = {};
+      GetMenuStringA(bar, 0, buf, sizeof buf, MF_BYPOSITION);
+      barText = buf;
+      ChooseMenu(MainForm->StopMenuItem);
+    }
+    App().ProcessMessages();
+  });
+  MainForm->RunScan("C:\\many");
+  EXPECT_EQ(barItemsWhileBusy, 1u);
+  EXPECT_EQ(barText, "S&top");
+  EXPECT_EQ(MainForm->Status(), "Cancelled");
+  EXPECT_EQ(MainForm->TreeView->Count(), 0);
+  EXPECT_EQ(MainForm->ListView->Count(), 0);
+  EXPECT_TRUE(MainForm->FGraphDraw->Items.empty());
+  EXPECT_EQ(GetMenuItemCount(GetMenu(MainForm->Handle())), 5);
+  EXPECT_FALSE(MainForm->Busy());
+  EXPECT_EQ(MainForm->SortList->ItemIndex(), 0);
+  // The part walked stays; a view change builds from it.
+  ASSERT_NE(MainForm->FScanDisk->Root, nullptr);
+  SetMessagePump([] { App().ProcessMessages(); });
+  PickComboItem(MainForm->SortList, 1);
+  EXPECT_EQ(MainForm->Status(), "Ready");
+  EXPECT_GT(MainForm->TreeView->Count(), 0);
+}
+
+TEST_F(MainWindow, BusyModeLetsOnlyStopAct) {
+  MakeManyFolders();
+  ScanFixture();
+  wintest::MessageBoxCatcher catcher;  // any dialog opened by mistake is caught
+  int checks = 0;
+  SetMessagePump([&] {
+    if (++checks == 3) {
+      HWND list = MainForm->ListView->Handle();
+      PressCtrlKey(list, 'O');                   // File > Open
+      PressCtrlKey(list, VK_DELETE);             // Edit > Delete
+      ChooseMenu(MainForm->FileScanMenuItem);    // a hidden menu's entry
+      SendMessageA(MainForm->Handle(), WM_COMMAND, MAKEWPARAM(MainForm->ScanButton->Command(), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(MainForm->ToolBar->Handle()));
+      PickComboItem(MainForm->SortList, 3);      // a view change
+      MainForm->GraphMouseUp(vcl::TMouseButton::Left, 0, 10, 10);
+      EXPECT_FALSE(IsWindowEnabled(MainForm->TreeView->Handle()));
+      EXPECT_FALSE(IsWindowEnabled(MainForm->SortList->Handle()));
+    }
+    App().ProcessMessages();
+  });
+  MainForm->RunScan("C:\\many");
+  EXPECT_TRUE(catcher.Boxes().empty());
+  EXPECT_EQ(MainForm->Status(), "Ready");
+  EXPECT_EQ(MainForm->FScanDisk->RootPath, "C:\\many");
+  EXPECT_TRUE(IsWindowEnabled(MainForm->TreeView->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(MainForm->SortList->Handle()));
+}
+
+TEST_F(MainWindow, ClosingWhileBusyStopsFirstThenCloses) {
+  MakeManyFolders();
+  ScanFixture();
+  int checks = 0;
+  SetMessagePump([&] {
+    if (++checks == 4) PostMessageA(MainForm->Handle(), WM_CLOSE, 0, 0);
+    App().ProcessMessages();
+  });
+  MainForm->RunScan("C:\\many");
+  EXPECT_EQ(MainForm->Status(), "Cancelled");
+  ASSERT_TRUE(wintest::PumpUntil([] { return !IsWindowVisible(MainForm->Handle()); }, 3000));
+  EXPECT_EQ(MainForm->FScanDisk, nullptr);  // released only after the scan ended
+  EXPECT_EQ(MainForm->TreeView->Count(), 0);
+}
+
+TEST_F(MainWindow, EachViewShowsItsGroups) {
+  ScanFixture();
+  struct Case { int view; Strings rows; };
+  const Case cases[] = {
+      {1, {"sub2", "C:\\fx", "sub1"}},
+      {2, {"Between 10KB and 100KB", "Between 1KB and 10KB"}},
+      {3, {".bin", ".dat", ".txt"}},
+      {0, {"sub2", "top.dat", "sub1"}},
+  };
+  for (const Case& c : cases) {
+    PickComboItem(MainForm->SortList, c.view);
+    EXPECT_EQ(MainForm->Status(), "Ready") << c.view;
+    EXPECT_EQ(ListColumn(MainForm->ListView, 0), c.rows) << c.view;
+    EXPECT_EQ(MainForm->TreeView->Count(), static_cast<int>(1 + (c.view == 0 ? 2 : c.rows.size())))
+        << c.view;
+    // The dialog's folder page follows the selector.
+    EXPECT_EQ(ScanSettingsDlg->ViewList->ItemIndex(), c.view);
+  }
+  EXPECT_EQ(ScanSettingsDlg->ViewKind, vkFoldersByTotal);  // the confirmed view stays
+  // A group row: no location, date or attributes.
+  PickComboItem(MainForm->SortList, 3);
+  EXPECT_EQ(MainForm->ListView->ItemText(0, 1), "");
+  EXPECT_EQ(MainForm->ListView->ItemText(0, 3), "File Collection");
+  EXPECT_EQ(MainForm->ListView->ItemText(0, 5), "");
+  // Typed text chooses no view: nothing is built.
+  SetWindowTextA(MainForm->SortList->Handle(), "Folders by");
+  SendMessageA(MainForm->ToolBar->Handle(), WM_COMMAND, MAKEWPARAM(MainForm->SortList->ControlId(), CBN_EDITCHANGE),
+               reinterpret_cast<LPARAM>(MainForm->SortList->Handle()));
+  EXPECT_EQ(ListColumn(MainForm->ListView, 0), (Strings{".bin", ".dat", ".txt"}));
+}
+
+TEST_F(MainWindow, DisplayModesSwitchListStyleAndChart) {
+  ScanFixture();
+  ChooseMenu(MainForm->ViewMenuItem);
+  struct Case { vcl::TMenuItem* entry; vcl::TToolButton* button; bool list; DWORD style; bool bar; };
+  const Case cases[] = {
+      {MainForm->ViewListMenuItem, MainForm->ListButton, true, LVS_LIST, false},
+      {MainForm->ViewPieMenuItem, MainForm->PieButton, false, 0, false},
+      {MainForm->ViewBarMenuItem, MainForm->BarButton, false, 0, true},
+      {MainForm->ViewDetailsmenuItem, MainForm->ReportButton, true, LVS_REPORT, false},
+  };
+  for (const Case& c : cases) {
+    ChooseMenu(c.entry);
+    EXPECT_TRUE(c.button->Down());
+    EXPECT_EQ(IsWindowVisible(MainForm->ListView->Handle()) != 0, c.list);
+    EXPECT_EQ(IsWindowVisible(MainForm->Graph->Handle()) != 0, !c.list);
+    if (c.list) EXPECT_EQ(GetWindowLongA(MainForm->ListView->Handle(), GWL_STYLE) & LVS_TYPEMASK, c.style);
+    else EXPECT_EQ(MainForm->FGraphDraw->Bar, c.bar);
+    // Both displays stay filled.
+    EXPECT_EQ(MainForm->ListView->Count(), 3);
+    EXPECT_EQ(MainForm->FGraphDraw->Items.size(), 3u);
+  }
+  // The toolbar buttons do the same as the entries.
+  SendMessageA(MainForm->Handle(), WM_COMMAND, MAKEWPARAM(MainForm->PieButton->Command(), BN_CLICKED),
+               reinterpret_cast<LPARAM>(MainForm->ToolBar->Handle()));
+  EXPECT_TRUE(MainForm->ViewPieMenuItem->Checked());
+  EXPECT_FALSE(MainForm->ViewDetailsmenuItem->Checked());
+}
+
+TEST_F(MainWindow, ChartClicksSelectAndEnableTheEditEntries) {
+  ScanFixture();
+  ChooseMenu(MainForm->ViewBarMenuItem);
+  wintest::PumpFor(50);  // painted: the hit test uses the last drawing
+  auto& g = *MainForm->FGraphDraw;
+  ASSERT_GT(g.BarWidth, 0);
+  int y = g.PlotBottom - 3;
+  // A right click selects the bar before the popup menu opens (closed here).
+  bool popupOpened = false;
+  vcl::TTimer closer(nullptr);
+  closer.SetInterval(100);
+  closer.OnTimer = [&] { EndMenu(); };
+  MainForm->ListPopup->OnPopup = [&] {
+    popupOpened = true;
+    EXPECT_EQ(MainForm->FGraphDraw->Selected, 0);
+    MainForm->ListPopupPopup();
+  };
+  SendMessageA(MainForm->Graph->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(g.PlotLeft + g.BarWidth / 2, y));
+  closer.SetEnabled(false);
+  EXPECT_TRUE(popupOpened);
+  EXPECT_TRUE(MainForm->PropertiesMenuItem->Enabled());
+  EXPECT_EQ(g.Selected, 0);
+  EXPECT_EQ(MainForm->SelectedItem(), g.Items[0].DisplayItem);
+  ChooseMenu(MainForm->EditMenuItem);  // the menu's opening handler
+  EXPECT_TRUE(MainForm->EditDeleteMenuItem->Enabled());
+  EXPECT_FALSE(MainForm->EditSelectAllMenuItem->Enabled());  // no list shown
+  // "Misc" stands for no item.
+  SendMessageA(MainForm->Graph->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(g.PlotLeft + g.BarWidth * 5 / 2, y));
+  EXPECT_EQ(g.Selected, 2);
+  EXPECT_EQ(MainForm->SelectedItem(), nullptr);
+  EXPECT_FALSE(MainForm->HasSelection());
+  ChooseMenu(MainForm->EditMenuItem);
+  EXPECT_FALSE(MainForm->EditDeleteMenuItem->Enabled());
+  // Ctrl+A with the chart shown selects nothing.
+  PressCtrlKey(MainForm->Graph->Handle(), 'A');
+  EXPECT_EQ(MainForm->ListView->SelCount(), 0);
+  // A folder's bar opens the folder.
+  SendMessageA(MainForm->Graph->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(g.PlotLeft + g.BarWidth / 2, y));
+  SendMessageA(MainForm->Graph->Handle(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(g.PlotLeft + g.BarWidth / 2, y));
+  EXPECT_EQ(ListColumn(MainForm->ListView, 0), Strings{"c.bin"});
+  EXPECT_EQ(MainForm->TreeView->NodeText(MainForm->TreeView->Selected()), "sub2 (49 KBytes)");
+}
+
+TEST_F(MainWindow, RecycleAndDeleteRemoveExactlyTheChosenItems) {
+  ScanFixture();
+  wintest::MessageBoxCatcher catcher;
+  // Recycle a.bin from sub1's list with the shortcut.
+  MainForm->TreeView->Select(TreeNodeNamed("sub1"));
+  int a = Row("a.bin");
+  ASSERT_GE(a, 0);
+  MainForm->ListView->SetSelected(a, true);
+  MainForm->ListView->SetFocus();
+  PressCtrlKey(MainForm->ListView->Handle(), VK_DELETE);
+  ASSERT_EQ(catcher.Boxes().size(), 1u);
+  EXPECT_EQ(catcher.Boxes()[0].text, "Are you sure you want to move the selected item(s) to the recycle bin?");
+  EXPECT_FALSE(Exists("C:\\fx\\sub1\\a.bin"));
+  EXPECT_TRUE(Exists("C:\\fx\\sub1\\b.txt"));
+  EXPECT_EQ(MainForm->ListView->ImageIndex(a), 34);
+  auto* item = static_cast<TDisplayItem*>(MainForm->ListView->Data(a));
+  EXPECT_TRUE(item->DiskItem->Deleted);
+  EXPECT_EQ(MainForm->ListView->Count(), 2);  // the row stays, marked
+
+  // A file that appears again at a deleted item's path is never touched.
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\fx\\sub1\\a.bin", 5));
+  catcher.Clear();
+  ChooseMenu(MainForm->EditDeleteOutrightMenuItem);
+  EXPECT_EQ(catcher.Boxes().size(), 1u);
+  EXPECT_TRUE(Exists("C:\\fx\\sub1\\a.bin"));
+
+  // Cancel deletes nothing.
+  MainForm->TreeView->Select(MainForm->TreeView->Root());
+  MainForm->ListView->SetSelected(Row("sub2"), true);
+  catcher.Clear();
+  catcher.QueueAnswer(IDCANCEL);
+  ChooseMenu(MainForm->EditDeleteOutrightMenuItem);
+  EXPECT_NE(catcher.Boxes().at(0).text.find("YOU WILL NOT BE ABLE TO RECOVER"), std::string::npos);
+  EXPECT_TRUE(Exists("C:\\fx\\sub2\\c.bin"));
+
+  // Outright on a folder: its file, then the emptied folder; top.dat stays.
+  ChooseMenu(MainForm->EditDeleteOutrightMenuItem);
+  EXPECT_FALSE(Exists("C:\\fx\\sub2"));
+  EXPECT_TRUE(Exists("C:\\fx\\top.dat"));
+  EXPECT_EQ(MainForm->ListView->ImageIndex(Row("sub2")), 32);
+  EXPECT_EQ(MainForm->TreeView->ImageIndex(TreeNodeNamed("sub2")), 32);
+  EXPECT_TRUE(MainForm->FGraphDraw->Items[0].Deleted);
+
+  // A folder that keeps a file is not removed (recycle never removes
+  // folders by recycling them: only when empty).
+  MainForm->ListView->SetSelected(Row("sub2"), false);
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\fx\\sub1\\new.txt", 5));  // not in the scan
+  MainForm->ListView->SetSelected(Row("sub1"), true);
+  catcher.Clear();
+  ChooseMenu(MainForm->EditDeleteMenuItem);
+  EXPECT_FALSE(Exists("C:\\fx\\sub1\\b.txt"));
+  EXPECT_TRUE(Exists("C:\\fx\\sub1\\new.txt"));
+  EXPECT_TRUE(Exists("C:\\fx\\sub1"));
+  EXPECT_NE(MainForm->ListView->ImageIndex(Row("sub1")), 32);
+}
+
+TEST(Deletion, OnlyFullPathsWithoutWildcardsAreHandedOn) {
+  struct Case { const char* path; bool ok; };
+  const Case cases[] = {{"C:\\fx\\a.bin", true}, {"\\\\server\\share\\a", true}, {"C:\\fx\\*", false},
+                        {"C:\\fx\\a?.bin", false}, {"fx\\a.bin", false}, {"\\fx\\a.bin", false},
+                        {"C:a.bin", false}, {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(display::IsDeletablePath(c.path), c.ok) << c.path;
+}
+
+TEST(ChartFill, SmallChildrenGoIntoMiscAndColoursFollowTheSizeClass) {
+  struct Case { std::vector<std::int64_t> sizes; std::vector<std::string> labels; double total, max; };
+  const Case cases[] = {
+      {{90, 6, 4}, {"0", "1", "Misc"}, 100, 90},
+      {{95, 5}, {"0", "Misc"}, 100, 95},  // exactly 5 % goes into Misc
+      {{0, 0}, {}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    TDisplayItem parent;
+    TDisplayItem** tail = &parent.Child;
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      *tail = new TDisplayItem;
+      (*tail)->Name = std::to_string(i);
+      (*tail)->Size = c.sizes[i];
+      (*tail)->Kind = ikFile;
+      tail = &(*tail)->Next;
+    }
+    TGraphDraw g;
+    display::FillGraph(g, parent);
+    std::vector<std::string> labels;
+    for (auto& it : g.Items) labels.push_back(it.Label);
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(g.Total, c.total);
+    EXPECT_EQ(g.Max, c.max);
+  }
+  EXPECT_EQ(display::SizeColour(50LL << 20), 0x0000FFu);  // 50 MB: red
+  EXPECT_EQ(display::SizeColour(9 * 1024), 0xFFFFFFu);
+  EXPECT_EQ(display::SizeColour(10 * 1024), 0xC0C0C0u);
+  EXPECT_EQ(display::SizeColour(10240LL * 1024), 0x00FFFFu);
+  EXPECT_EQ(display::DeletedIcon(ikFile), 34);
+  EXPECT_EQ(display::DeletedIcon(ikFolder), 32);
+  EXPECT_EQ(display::DeletedIcon(ikCollection), 30);
+}
+
+TEST_F(MainWindow, SaveAsThenOpenGivesTheSameTreeAndDisplay) {
+  ScanFixture();
+  Strings tree = TreeChildTexts(MainForm->TreeView, MainForm->TreeView->Root());
+  Strings rows = ListColumn(MainForm->ListView, 0);
+  wintest::RemoveTree("C:\\saved.cdl");
+  // What File > Save As does once its dialog returns a name (the common
+  // dialog itself is not driven from the test: Wine's ignores the posted
+  // Save click from this thread).
+  MainForm->SaveDialog->SetFileName("C:\\saved.cdl");
+  MainForm->FScanDisk->SaveToFile(MainForm->SaveDialog->FileName());
+  ASSERT_TRUE(Exists("C:\\saved.cdl"));
+  EndProgram();
+  // A new program opens it from the command line (one argument).
+  StartProgram({"C:\\saved.cdl"});
+  ASSERT_TRUE(wintest::PumpUntil([] { return MainForm->TreeView->Count() > 0; }, 5000));
+  EXPECT_EQ(TreeChildTexts(MainForm->TreeView, MainForm->TreeView->Root()), tree);
+  EXPECT_EQ(ListColumn(MainForm->ListView, 0), rows);
+  EXPECT_EQ(MainForm->FScanDisk->RootPath, "C:\\fx");
+
+  // A file that is no scan: the loader's message, and the display stays.
+  ASSERT_TRUE(wintest::WriteTextFile("C:\\bad.cdl", "hello\r\n"));
+  wintest::MessageBoxCatcher catcher;
+  MainForm->OpenScan("C:\\bad.cdl");
+  ASSERT_EQ(catcher.Boxes().size(), 1u);
+  EXPECT_EQ(catcher.Boxes()[0].caption, "Error");
+  EXPECT_EQ(catcher.Boxes()[0].text, "This is not a valid Cindertallow file");
+  EXPECT_EQ(ListColumn(MainForm->ListView, 0), rows);
+}
+
+TEST_F(MainWindow, WindowStateAndViewSurviveARestart) {
+  ScanFixture();
+  ChooseMenu(MainForm->ViewPieMenuItem);
+  ChooseMenu(MainForm->ViewLocationsMenuItem);
+  ChooseMenu(MainForm->ViewToolbarMenuItem);
+  ChooseMenu(MainForm->ViewColourChartsMenuItem);
+  PickComboItem(MainForm->SortList, 2);
+  MainForm->SetBounds(100, 120, 600, 400);
+  EndProgram();
+  EXPECT_EQ(TvtnRegIniFile().ReadString("Main", "Top", ""), "2");
+
+  StartProgram();
+  EXPECT_TRUE(MainForm->ViewPieMenuItem->Checked());
+  EXPECT_FALSE(MainForm->ViewDetailsmenuItem->Checked());
+  EXPECT_TRUE(IsWindowVisible(MainForm->Graph->Handle()));
+  EXPECT_TRUE(MainForm->PieButton->Down());
+  EXPECT_EQ(MainForm->ListView->ColumnWidth(1), 0);
+  EXPECT_FALSE(MainForm->ViewLocationsMenuItem->Checked());
+  EXPECT_TRUE(IsWindowVisible(MainForm->ToolBar->Handle()));
+  EXPECT_FALSE(MainForm->FGraphDraw->Colour);
+  EXPECT_EQ(MainForm->SortList->ItemIndex(), 2);
+  RECT r;
+  GetWindowRect(MainForm->Handle(), &r);
+  EXPECT_EQ(r.left, 100);
+  EXPECT_EQ(r.right - r.left, 600);
+  EndProgram();
+
+  // A stored view outside 0 to 4 leaves the selector without a choice.
+  TvtnRegIniFile().WriteString("Main", "Top", "9");
+  StartProgram();
+  EXPECT_EQ(MainForm->SortList->ItemIndex(), -1);
+  EndProgram();
+  TvtnRegIniFile().WriteString("Main", "Top", "3");
+  StartProgram();
+  EXPECT_EQ(MainForm->SortList->Item(MainForm->SortList->ItemIndex()), "Files by type");
+}
+
+TEST_F(MainWindow, Screenshots) {
+  ScanFixture();
+  ChooseMenu(MainForm->ViewToolbarMenuItem);
+  ChooseMenu(MainForm->ViewStatusMenuItem);
+  MainForm->SetBounds(40, 40, 760, 420);
+  wintest::PumpFor(100);
+  EXPECT_TRUE(wintest::SaveWindowShot(MainForm->Handle(), "tolm-details"));
+  ChooseMenu(MainForm->ViewPieMenuItem);
+  EXPECT_TRUE(wintest::SaveWindowShot(MainForm->Handle(), "tolm-pie"));
+  ChooseMenu(MainForm->ViewListMenuItem);
+  EXPECT_TRUE(wintest::SaveWindowShot(MainForm->Handle(), "tolm-list"));
+  ChooseMenu(MainForm->ViewBarMenuItem);
+  EXPECT_TRUE(wintest::SaveWindowShot(MainForm->Handle(), "tolm-bars"));
+}

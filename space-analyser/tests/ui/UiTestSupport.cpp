@@ -1,0 +1,85 @@
+#include "space-analyser/tests/ui/UiTestSupport.h"
+
+#include "platform/win32/testing/WineTest.h"
+
+namespace uitest {
+
+vcl::TApplication& App() {
+  static vcl::TApplication* app = [] {
+    auto* a = new vcl::TApplication;
+    a->SetTitle("Cindertallow");
+    return a;
+  }();
+  return *app;
+}
+
+void StartProgram(const std::vector<std::string>& params) {
+  App();
+  MainForm = new TMainForm(nullptr);
+  MainForm->DoCreate();
+  MainForm->Params = params;
+  ScanSettingsDlg = new TScanSettingsDlg(nullptr);
+  ScanSettingsDlg->DoCreate();
+  MainForm->Show();
+  wintest::PumpFor(50);
+}
+
+void EndProgram() {
+  if (MainForm) {
+    MainForm->Close();
+    wintest::PumpFor(20);
+    delete MainForm;
+  }
+  delete ScanSettingsDlg;
+  MainForm = nullptr;
+  ScanSettingsDlg = nullptr;
+  StopRequested = false;
+}
+
+bool WaitForStatus(const std::vector<std::string>& texts, DWORD ms) {
+  return wintest::PumpUntil(
+      [&] {
+        std::string s = MainForm->Status();
+        for (const auto& t : texts)
+          if (s == t) return !MainForm->Busy();
+        return false;
+      },
+      ms);
+}
+
+void ChooseMenu(vcl::TMenuItem* item) {
+  SendMessageA(MainForm->Handle(), WM_COMMAND, item->Command(), 0);
+}
+
+void PressCtrlKey(HWND target, WORD key) {
+  BYTE state[256];
+  GetKeyboardState(state);
+  state[VK_CONTROL] = 0x80;
+  SetKeyboardState(state);
+  PostMessageA(target, WM_KEYDOWN, key, 1);
+  App().ProcessMessages();
+  state[VK_CONTROL] = 0;
+  SetKeyboardState(state);
+}
+
+void PickComboItem(vcl::TComboBox* combo, int index) {
+  combo->SetItemIndex(index);
+  HWND parent = GetParent(combo->Handle());
+  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(combo->ControlId(), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo->Handle()));
+}
+
+std::vector<std::string> TreeChildTexts(vcl::TTreeView* tree, vcl::TTreeNode parent) {
+  std::vector<std::string> v;
+  for (vcl::TTreeNode n = tree->FirstChild(parent); n; n = tree->NextSibling(n))
+    v.push_back(tree->NodeText(n));
+  return v;
+}
+
+std::vector<std::string> ListColumn(vcl::TListView* list, int col) {
+  std::vector<std::string> v;
+  for (int i = 0; i < list->Count(); ++i) v.push_back(list->ItemText(i, col));
+  return v;
+}
+
+}  // namespace uitest

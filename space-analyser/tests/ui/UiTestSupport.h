@@ -1,0 +1,36 @@
+#pragma once
+// Shared set-up of the window tests: the application object, fresh forms
+// per test (a restart is closing and creating them again), key presses and
+// menu commands sent the way the user's would arrive.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Forms.h"
+#include "space-analyser/ui/MainForm.h"
+#include "space-analyser/ui/ScanSettingsDlg.h"
+
+namespace uitest {
+
+vcl::TApplication& App();
+
+// Creates the scan settings dialog and the main window (as the program
+// block does), with `params` as the command line, and shows the window.
+void StartProgram(const std::vector<std::string>& params = {});
+// Closes the main window (storing its state) and deletes both forms.
+void EndProgram();
+// Pumps until the status bar shows one of the final texts.
+bool WaitForStatus(const std::vector<std::string>& texts, DWORD ms = 20000);
+// A menu entry chosen with the mouse (through the window's WM_COMMAND).
+void ChooseMenu(vcl::TMenuItem* item);
+// A key pressed with Ctrl held, through the message loop.
+void PressCtrlKey(HWND target, WORD key);
+// The user picking entry `index` in a combo box.
+void PickComboItem(vcl::TComboBox* combo, int index);
+
+// Texts of the tree's top-level node's children and of the list's rows.
+std::vector<std::string> TreeChildTexts(vcl::TTreeView* tree, vcl::TTreeNode parent);
+std::vector<std::string> ListColumn(vcl::TListView* list, int col);
+
+}  // namespace uitest

@@ -1,0 +1,260 @@
+#include "space-analyser/ui/DisplayFill.h"
+
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Dialogs.h"
+#include "space-analyser/engine/FormatSettings.h"
+
+namespace display {
+
+TColour SizeColour(std::int64_t size) {
+  double kb = BytesToKB(size);
+  if (kb < 10) return 0xFFFFFF;
+  if (kb < 100) return 0xC0C0C0;
+  if (kb < 1024) return 0xFF0000;
+  if (kb <= 10240) return 0x00FFFF;
+  return 0x0000FF;
+}
+
+int DeletedIcon(TItemKind kind) {
+  if (kind == ikFile) return 34;
+  if (kind == ikFolder) return 32;
+  return 30;
+}
+
+namespace {
+bool IsDeleted(const TDisplayItem& item) {
+  return item.Kind != ikCollection && item.DiskItem && item.DiskItem->Deleted;
+}
+
+int RowImage(const TDisplayItem& item) {
+  return IsDeleted(item) ? DeletedIcon(item.Kind) : item.ImageIndex;
+}
+
+std::string KBText(std::int64_t bytes) { return FormatKB(bytes) + "KB"; }
+
+std::string LocaleText(bool date, const SYSTEMTIME& st) {
+  char buf[128];
+  int n = date ? GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buf, sizeof buf)
+               : GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, buf, sizeof buf);
+  return n > 0 ? std::string(buf) : std::string();
+}
+
+// Type names come from the registry; one lookup per extension and fill.
+class TypeCache {
+ public:
+  std::string Of(const TDisplayItem& item) {
+    if (item.Kind != ikFile || !item.DiskItem) return item.TypeText();
+    std::string ext = ExtensionOf(item.DiskItem->Name);
+    for (char& c : ext)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    auto it = cache_.find(ext);
+    if (it != cache_.end()) return it->second;
+    return cache_[ext] = item.TypeText();
+  }
+
+ private:
+  std::map<std::string, std::string> cache_;
+};
+
+RowCells Cells(const TDisplayItem& item, TypeCache* types) {
+  RowCells c;
+  c.name = item.Name;
+  if (item.Kind != ikCollection && item.DiskItem) {
+    const std::string& path = item.DiskItem->Path;
+    auto p = path.find_last_of("\\:");
+    c.location = p == std::string::npos ? std::string() : path.substr(0, p + 1);
+  }
+  c.size = KBText(item.Size);
+  c.type = types ? types->Of(item) : item.TypeText();
+  if (item.Kind == ikFile && item.DiskItem) c.modified = DateTimeText(item.DiskItem->LastWriteTime);
+  if (item.Kind != ikCollection && item.DiskItem) c.attributes = item.AttrText();
+  return c;
+}
+
+void FillTreeChildren(vcl::TTreeView& tree, vcl::TTreeNode node, TDisplayItem& item) {
+  for (TDisplayItem* c = item.Child; c; c = c->Next) {
+    if (c->Kind == ikFile) continue;
+    int image = c->ImageIndex, selected = c->ImageIndex + 1;
+    if (IsDeleted(*c)) image = selected = DeletedIcon(c->Kind);
+    vcl::TTreeNode n = tree.AddChild(node, c->Caption, image, selected, c);
+    c->TreeNode = n;
+    FillTreeChildren(tree, n, *c);
+  }
+}
+}  // namespace
+
+RowCells CellsOf(const TDisplayItem& item) { return Cells(item, nullptr); }
+
+std::string DateTimeText(std::uint64_t fileTime) {
+  FILETIME ft{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
+  SYSTEMTIME st;
+  if (!FileTimeToSystemTime(&ft, &st)) return {};
+  std::string s = LocaleText(true, st);
+  if (st.wHour || st.wMinute || st.wSecond || st.wMilliseconds) s += " " + LocaleText(false, st);
+  return s;
+}
+
+void FillTree(TSortDisplay& sd, vcl::TTreeView& tree) {
+  tree.Clear();
+  if (!sd.Root) return;
+  tree.BeginUpdate();
+  TDisplayItem& root = *sd.Root;
+  vcl::TTreeNode top = tree.AddChild(nullptr, root.Caption, root.ImageIndex, root.ImageIndex + 1, &root);
+  root.TreeNode = top;
+  FillTreeChildren(tree, top, root);
+  tree.Expand(top);
+  tree.EndUpdate();
+  sd.TreeFilled = true;
+}
+
+void FillList(vcl::TListView& list, const TDisplayItem& item) {
+  if (list.VirtualRows()) {
+    // Rows are the children; their cells are made when first shown.
+    std::vector<void*> rows;
+    for (TDisplayItem* c = item.Child; c; c = c->Next) rows.push_back(c);
+    auto types = std::make_shared<TypeCache>();
+    list.SetVirtualRows(
+        std::move(rows),
+        [&list, types](int row) {
+          auto* d = static_cast<TDisplayItem*>(list.Data(row));
+          if (!d) return std::vector<std::string>{};
+          RowCells c = Cells(*d, types.get());
+          return std::vector<std::string>{c.name, c.location, c.size, c.type, c.modified, c.attributes, ""};
+        },
+        [&list](int row) {
+          auto* d = static_cast<TDisplayItem*>(list.Data(row));
+          return d ? RowImage(*d) : -1;
+        });
+    return;
+  }
+  list.BeginUpdate();
+  list.Clear();
+  TypeCache types;
+  for (TDisplayItem* c = item.Child; c; c = c->Next) {
+    RowCells cells = Cells(*c, &types);
+    int row = list.AddItem(cells.name, RowImage(*c), c);
+    list.SetSubItem(row, 1, cells.location);
+    list.SetSubItem(row, 2, cells.size);
+    list.SetSubItem(row, 3, cells.type);
+    if (!cells.modified.empty()) list.SetSubItem(row, 4, cells.modified);
+    if (!cells.attributes.empty()) list.SetSubItem(row, 5, cells.attributes);
+  }
+  list.EndUpdate();
+}
+
+void FillGraph(TGraphDraw& graph, const TDisplayItem& item) {
+  graph.Items.clear();
+  std::int64_t sum = 0;
+  for (TDisplayItem* c = item.Child; c; c = c->Next) sum += c->Size;
+  if (sum == 0) sum = 1;
+  std::int64_t misc = 0;
+  double max = 0;
+  for (TDisplayItem* c = item.Child; c; c = c->Next) {
+    if (static_cast<double>(c->Size) / static_cast<double>(sum) <= 0.05) {
+      misc += c->Size;
+      continue;
+    }
+    TGraphItem g;
+    g.Label = c->Name;
+    g.ValueText = KBText(c->Size);
+    g.DisplayItem = c;
+    g.Colour = SizeColour(c->Size);
+    g.Value = c->Size;
+    g.Deleted = c->DiskItem ? c->DiskItem->Deleted : false;
+    if (static_cast<double>(g.Value) > max) max = static_cast<double>(g.Value);
+    graph.Items.push_back(std::move(g));
+  }
+  if (misc > 0) {
+    TGraphItem g;
+    g.Label = "Misc";
+    g.ValueText = KBText(misc);
+    g.Colour = SizeColour(misc);
+    g.Value = misc;
+    if (static_cast<double>(misc) > max) max = static_cast<double>(misc);
+    graph.Items.push_back(std::move(g));
+  }
+  graph.Max = max;
+  graph.Total = static_cast<double>(sum);
+}
+
+bool IsDeletablePath(const std::string& path) {
+  if (path.find_first_of("*?") != std::string::npos) return false;
+  bool drive = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
+               path[1] == ':' && path[2] == '\\';
+  bool unc = path.size() >= 5 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\' &&
+             path.find('\\', 2) != std::string::npos;
+  return drive || unc;
+}
+
+bool DeleteSelected(vcl::TListView* list, TDisplayItem* item, bool recycle) {
+  const char* text = recycle
+      ? "Are you sure you want to move the selected item(s) to the recycle bin?"
+      : "Are you sure you want to delete the selected item(s)? YOU WILL NOT BE ABLE TO RECOVER THESE FILES!";
+  if (vcl::MessageDlg(text, vcl::TMsgDlgType::Confirmation, vcl::mbOKCancel) != vcl::mrOk) return false;
+  // The chosen items are collected first: deleting changes no row, but the
+  // shell's own boxes may let the list repaint.
+  std::vector<TDisplayItem*> chosen;
+  if (list)
+    for (int row = list->NextSelected(-1); row >= 0; row = list->NextSelected(row))
+      if (auto* d = static_cast<TDisplayItem*>(list->Data(row))) chosen.push_back(d);
+  if (item) chosen.push_back(item);
+  for (TDisplayItem* d : chosen) DeleteItem(*d, recycle);
+  return true;
+}
+
+namespace {
+bool ShellDelete(const std::string& path, bool recycle) {
+  std::string from = path;
+  from.push_back('\0');  // the list ends with a second NUL
+  SHFILEOPSTRUCTA op{};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
+  // A file the Recycle Bin cannot take is not destroyed without a question.
+  if (recycle) op.fFlags |= FOF_ALLOWUNDO | FOF_WANTNUKEWARNING;
+  return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted &&
+         GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+}  // namespace
+
+void DeleteItem(TDisplayItem& item, bool recycle) {
+  for (TDisplayItem* c = item.Child; c; c = c->Next) DeleteItem(*c, recycle);
+  TDiskItem* disk = item.DiskItem;
+  if (!disk || disk->Deleted || !IsDeletablePath(disk->Path)) return;
+  if (item.Kind == ikFile) {
+    if (ShellDelete(disk->Path, recycle)) disk->Deleted = true;
+  } else if (item.Kind == ikFolder) {
+    if (RemoveDirectoryA(disk->Path.c_str())) disk->Deleted = true;
+  }
+}
+
+void RefreshTreeIcons(vcl::TTreeView& tree) {
+  vcl::TTreeNode top = tree.Root();
+  if (!top) return;
+  for (vcl::TTreeNode n = tree.FirstChild(top); n; n = tree.NextSibling(n)) {
+    auto* d = static_cast<TDisplayItem*>(tree.Data(n));
+    if (d && IsDeleted(*d)) tree.SetImageIndex(n, DeletedIcon(d->Kind), DeletedIcon(d->Kind));
+  }
+}
+
+void RefreshListIcons(vcl::TListView& list) {
+  for (int row = 0; row < list.Count(); ++row) {
+    auto* d = static_cast<TDisplayItem*>(list.Data(row));
+    if (d && IsDeleted(*d)) list.SetImageIndex(row, DeletedIcon(d->Kind));
+  }
+}
+
+void RefreshGraphDeleted(TGraphDraw& graph) {
+  for (TGraphItem& g : graph.Items)
+    if (g.DisplayItem && g.DisplayItem->Kind != ikCollection && g.DisplayItem->DiskItem)
+      g.Deleted = g.DisplayItem->DiskItem->Deleted;
+}
+
+}  // namespace display

@@ -1,0 +1,52 @@
+#pragma once
+// Puts a view on the main window's tree view, list view and chart, and
+// deletes what the user chose there. The displays borrow the view's nodes
+// (node data, row data, chart items), which borrow the disk tree: empty or
+// refill them before the view or the disk tree goes.
+#include <cstdint>
+#include <string>
+
+#include "platform/vcl/ComCtrls.h"
+#include "space-analyser/engine/GraphDraw.h"
+#include "space-analyser/engine/SortDisplay.h"
+
+namespace display {
+
+// Chart colour of a size in bytes, by its size class.
+TColour SizeColour(std::int64_t size);
+// Image of a deleted item: 34 file, 32 folder or drive, 30 otherwise.
+int DeletedIcon(TItemKind kind);
+
+// The cells of a list row: Name, Location, Size, Type, Modified, Attributes.
+struct RowCells {
+  std::string name, location, size, type, modified, attributes;
+};
+RowCells CellsOf(const TDisplayItem& item);
+// "Modified": the UTC file time with the short date format and the long
+// time format (no time at exactly midnight); empty when out of range.
+std::string DateTimeText(std::uint64_t fileTime);
+
+// Shows the view in the tree (files never appear); TreeFilled at the end.
+void FillTree(TSortDisplay& sd, vcl::TTreeView& tree);
+// The children of `item` as list rows, and as chart items.
+void FillList(vcl::TListView& list, const TDisplayItem& item);
+void FillGraph(TGraphDraw& graph, const TDisplayItem& item);
+
+// Whether a path may be handed to a delete: a full path (X:\... or
+// \\server\share\...) holding no wildcard.
+bool IsDeletablePath(const std::string& path);
+
+// Asks once; on OK deletes the items of the list's selected rows (row
+// order) when `list` is given, then `item` when given. Returns whether the
+// user confirmed. Files go to the Recycle Bin when `recycle` (the shell
+// warns before destroying one that cannot be recycled), folders are removed
+// only when empty. Only what succeeded is marked deleted; an item already
+// marked is never deleted again.
+bool DeleteSelected(vcl::TListView* list, TDisplayItem* item, bool recycle);
+void DeleteItem(TDisplayItem& item, bool recycle);
+
+void RefreshTreeIcons(vcl::TTreeView& tree);
+void RefreshListIcons(vcl::TListView& list);
+void RefreshGraphDeleted(TGraphDraw& graph);
+
+}  // namespace display

@@ -1,0 +1,156 @@
+#pragma once
+// The analyser's main window: menus, toolbar with the view selector, status
+// bar, the tree of the current view beside its list or chart, busy mode with
+// Stop, the scan driver, the command line and the window state kept in the
+// registry store and the ini file. Owns the engine objects (the scan, the
+// view builder, the chart); the tree, list and chart borrow their nodes.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/RxCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "space-analyser/engine/GraphDraw.h"
+#include "space-analyser/engine/ScanDisk.h"
+#include "space-analyser/engine/SortDisplay.h"
+
+class TMainForm : public vcl::TForm {
+ public:
+  explicit TMainForm(vcl::TComponent* owner);
+  ~TMainForm() override;
+
+  // Menus.
+  vcl::TMainMenu* MainMenu;
+  vcl::TMenuItem *FileMenuItem, *FileScanMenuItem, *FileMVScanMenuItem, *FileOpenMenuItem,
+      *FileSaveAsMenuItem, *FileExportMenuItem, *FileScanPropertiesMenuItem, *FilePageSetupMenuItem,
+      *FilePrinterSetupMenuItem, *FilePrintMenuItem, *FileExitMenuItem;
+  vcl::TMenuItem *EditMenuItem, *EditRunMenuItem, *EditSelectAllMenuItem, *EditDeleteMenuItem,
+      *EditDeleteOutrightMenuItem, *EditPropertiesMenuItem;
+  vcl::TMenuItem *ViewMenuItem, *ViewListMenuItem, *ViewDetailsmenuItem, *ViewPieMenuItem,
+      *ViewBarMenuItem, *ViewLocationsMenuItem, *ViewColourChartsMenuItem, *ViewToolbarMenuItem,
+      *ViewStatusMenuItem;
+  vcl::TMenuItem *RozuDaMenuItem, *RozuDaSettingsMenuItem, *RozuDaApplyNowMenuItem;
+  vcl::TMenuItem *HelpMenuItem, *Contents1, *AboutMenuItem;
+  vcl::TMenuItem* StopMenuItem;
+  vcl::TPopupMenu* ListPopup;
+  vcl::TMenuItem *RunMenuItem, *SelectAllMenuItem, *DeleteMenuItem, *PropertiesMenuItem;
+
+  // Toolbar.
+  vcl::TToolBar* ToolBar;
+  vcl::TToolButton *ScanButton, *MVScanButton, *OpenButton, *SaveButton, *PrintBtn, *AboutButton,
+      *ReportButton, *ListButton, *PieButton, *BarButton;
+  vcl::TComboBox* SortList;
+
+  vcl::TStatusBar* StatusBar;
+  vcl::TPanel* Panel1;
+  vcl::TTreeView* TreeView;
+  vcl::TSplitter* Splitter1;
+  vcl::TListView* ListView;
+  vcl::TPaintBox* Graph;
+  vcl::TImageList* ImageList;
+  vcl::TImageList* FileImages;
+  vcl::TFormStorage* FormStorage;
+  vcl::TOpenDialog* OpenDialog;
+  vcl::TSaveDialog* SaveDialog;
+
+  // Engine objects, created in FormCreate and released in FormClose.
+  TScanDisk* FScanDisk = nullptr;
+  TSortDisplay* FSortDisplay = nullptr;
+  TGraphDraw* FGraphDraw = nullptr;
+
+  // The arguments after the program name (set from the command line).
+  std::vector<std::string> Params;
+
+  // Call sites of the boxes and commands that other parts of the program
+  // provide (About, Properties, Scan Properties, clean-up rules, export,
+  // page setup and printing, the scheduled clean-up check, the shell
+  // registration). Unset: the command does nothing.
+  std::function<void()> ShowAboutBox;
+  std::function<void(TDisplayItem*)> ShowPropertiesBox;
+  std::function<void(TScanDisk*)> ShowScanPropertiesBox;
+  std::function<void()> RozuDaSettings, RozuDaApplyNow, ScheduledRozuDaCheck;
+  std::function<void()> ExportCommand, PageSetupCommand, PrinterSetupCommand, PrintCommand;
+  std::function<void()> RegisterShell;
+
+  // Start-up, showing and closing.
+  void FormCreate();
+  void FormShow();
+  void FormClose(vcl::TCloseAction& action);
+  void FormCloseQuery(bool& canClose);
+  void FileExitMenuItemClick() { Close(); }
+  void ShowHint();
+  void ViewToolbarMenuItemClick();
+  void ViewStatusMenuItemClick();
+  void UpdateViewMode();
+  void SetBusy(bool busy);
+  bool Busy() const { return busy_; }
+  void StopMenuItemClick();
+  void FileScanMenuItemClick();
+  void FileMVScanMenuItemClick();
+  void RunScan(const std::string& folder);
+  void ShowItem(TDisplayItem* item);
+  void ClearView();
+  void SetStatus(const std::string& text);
+  std::string Status() const;
+  // Acts on the command line (FormShow posts it once the window shows).
+  void RunCommandLine();
+
+  // Commands.
+  void TreeViewChange();
+  void ListViewDblClick();
+  void SortListChange();
+  void ReportButtonClick();
+  void ListButtonClick();
+  void PieButtonClick();
+  void BarButtonClick();
+  void ViewLocationsMenuItemClick();
+  void ViewColourChartsMenuItemClick();
+  void GraphPaint();
+  void GraphMouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+  void EditMenuItemClick();
+  void ListPopupPopup();
+  void EditSelectAllMenuItemClick();
+  void EditDeleteMenuItemClick();
+  void EditDeleteOutrightMenuItemClick();
+  void EditPropertiesMenuItemClick();
+  void FileScanPropertiesMenuItemClick();
+  void Contents1Click();
+  void AboutMenuItemClick();
+  void FileOpenMenuItemClick();
+  void FileSaveAsMenuItemClick();
+  void OpenScan(const std::string& fileName);
+  TDisplayItem* SelectedItem() const;
+  bool HasSelection() const;
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void CreateMenus();
+  void CreateToolBar();
+  void CreatePanes();
+  void CreateStorage();
+  void DeleteCommand(bool recycle);
+  // Empties tree, list, chart and the view before the disk tree changes.
+  void DiscardView();
+  // Scans (optionally), builds view `kind` in busy mode and shows it.
+  void BuildAndShow(TViewKind kind, bool scan, bool texts);
+  void BusyEnded();
+
+  bool busy_ = false;
+  bool closeAfterBusy_ = false;
+  bool commandLineDone_ = false;
+};
+
+extern TMainForm* MainForm;
+
+// The program's arguments split by its own rules: blanks separate, double
+// quotes group (and are removed), backslashes are ordinary characters. The
+// first token (the program) is left out.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);

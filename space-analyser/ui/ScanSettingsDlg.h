@@ -1,0 +1,58 @@
+#pragma once
+// The scan settings dialog: what to scan (a folder, or a set of drives on
+// the second settings page), the view to build, the file-name pattern and
+// the size rule. The main window picks the settings page before showing it
+// and reads the confirmed fields afterwards. One instance lives for the
+// whole run; folder, file type and size are kept in the ini file, the size
+// rule in the registry store.
+#include <cstdint>
+#include <string>
+
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/RxCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "space-analyser/engine/EngineTypes.h"
+
+class TScanSettingsDlg : public vcl::TForm {
+ public:
+  explicit TScanSettingsDlg(vcl::TComponent* owner);
+
+  vcl::TButton* OKBtn;
+  vcl::TButton* CancelBtn;
+  vcl::TPageControl* PageControl;
+  vcl::TTabSheet* Settings;
+  vcl::TTabSheet* VSettings;
+  vcl::TTabSheet* Filter;
+  vcl::TGroupBox* Folder;
+  vcl::TDirectoryEdit* DirectoryEdit;
+  vcl::TGroupBox* View;
+  vcl::TComboBox* ViewList;
+  vcl::TListView* DriveView;
+  vcl::TGroupBox* GroupBox1;
+  vcl::TComboBox* VViewList;
+  vcl::TGroupBox* FileType;
+  vcl::TEdit* FileTypeEdit;
+  vcl::TGroupBox* Size;
+  vcl::TComboBox* SizeType;
+  vcl::TFloatSpinEdit* SizeEdit;
+  vcl::TFormStorage* FormStorage;
+
+  // Confirmed values (changed on OK only).
+  TSizeMode SizeMode = smAll;
+  TViewKind ViewKind = vkFoldersByTotal;
+  std::uint32_t Drives = 0;  // bit 0 = a:
+  bool MultiDrive = false;   // set by the main window before each showing
+
+  void FormCreate();
+  void SizeTypeChange();
+  void OKBtnClick();
+  // Lists the drives of a logical-drive mask (bit 0 = a:), unchecked.
+  void FillDriveView(std::uint32_t mask);
+  // Makes the folder page (false) or the drives page (true) the one in use.
+  void ShowPageFor(bool multiDrive);
+  // Sets the view list of the page in use; a value outside 0..4 is ignored.
+  void SetViewIndex(bool multiDrive, int view);
+};
+
+extern TScanSettingsDlg* ScanSettingsDlg;

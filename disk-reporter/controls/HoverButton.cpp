@@ -75,7 +75,7 @@ UINT CHoverButton::PrepareLook(UINT id, const char* pictureA, const char* pictur
 
 BOOL CHoverButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent,
                           UINT id) {
-  return AfxCreateControl(*this, "BUTTON", caption, style, rect, parent, id);
+  return CreateEx(0, "BUTTON", caption, style, rect, parent, id);
 }
 
 bool CHoverButton::StartHoverTimer() {

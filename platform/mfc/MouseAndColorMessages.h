@@ -1,6 +1,6 @@
 #pragma once
-// Message-map entries for mouse buttons and moves, parent-side control
-// colours, and the creation of system-class controls at run time.
+// Message-map entries for mouse buttons and moves and parent-side control
+// colours, and the large-fonts test of the screen.
 //   afx_msg void OnMouseMove(UINT flags, CPoint point);
 //   afx_msg void OnLButtonDown(UINT flags, CPoint point);
 //   afx_msg void OnLButtonUp(UINT flags, CPoint point);
@@ -36,22 +36,6 @@
   MFC_CTLCOLOR_ENTRY(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)    \
   MFC_CTLCOLOR_ENTRY(WM_CTLCOLORDLG, CTLCOLOR_DLG)
 // clang-format on
-
-// Creates a window of a system class (BUTTON, STATIC, ...) and subclasses it
-// into `wnd`, so its messages go through wnd's message map.
-inline BOOL AfxCreateControl(CWnd& wnd, const char* className, const char* text, DWORD style,
-                             const RECT& r, CWnd* parent, UINT id, DWORD exStyle = 0) {
-  HWND h = ::CreateWindowExA(exStyle, className, text ? text : "", style, r.left, r.top,
-                             r.right - r.left, r.bottom - r.top, parent ? parent->m_hWnd : nullptr,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                             ::GetModuleHandleA(nullptr), nullptr);
-  if (!h) return FALSE;
-  if (!wnd.SubclassWindow(h)) {
-    ::DestroyWindow(h);
-    return FALSE;
-  }
-  return TRUE;
-}
 
 // Large fonts: a screen of exactly 120 logical pixels per inch (vertical),
 // as the screen's device context reports it.

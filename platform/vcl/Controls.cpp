@@ -216,7 +216,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (it != NotifySources().end()) child = it->second;
       }
       LRESULT result = 0;
-      if (child && child != this && child->HandleNotify(hdr, result)) return result;
+      if (child && child->HandleNotify(hdr, result)) return result;
       break;
     }
     case WM_DRAWITEM: {

@@ -461,3 +461,239 @@ TEST(Registry, IniFileWithABareNameLiesInTheWindowsFolder) {
   EXPECT_EQ(ini.ReadInteger("MainWindow", "Left", -1), -1);
   DeleteFileA(path.c_str());
 }
+
+// ---- common controls, spin and folder edits, placement storage -----------------
+
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/RxCtrls.h"
+
+TEST(ToolBar, ButtonsGroupsHintsAndDisabledInput) {
+  App();
+  TForm form(nullptr);
+  auto* bar = new TToolBar(&form, &form);
+  bar->SetAlign(TAlign::Top);
+  int scans = 0;
+  TToolButton* scan = bar->AddButton(0, "Scan|Scan a single folder");
+  scan->OnClick = [&] { ++scans; };
+  auto* combo = new TComboBox(&form, bar);
+  bar->AddControl(combo, 181);
+  TToolButton* a = bar->AddButton(1, "A", TToolButtonStyle::Check, true);
+  TToolButton* b = bar->AddButton(2, "B", TToolButtonStyle::Check, true);
+  form.Show();
+  a->SetDown(true);
+  b->SetDown(true);
+  EXPECT_FALSE(a->Down());  // one group: at most one down
+  EXPECT_TRUE(b->Down());
+  // The combo box sits in its separator's slot.
+  RECT slot;
+  SendMessageA(bar->Handle(), TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&slot));
+  EXPECT_EQ(combo->Left(), slot.left);
+  EXPECT_EQ(combo->Width(), 181);
+  auto click = [&] {
+    SendMessageA(form.Handle(), WM_COMMAND, MAKEWPARAM(scan->Command(), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(bar->Handle()));
+  };
+  click();
+  EXPECT_EQ(scans, 1);
+  // Tooltip: the part before the bar; status hint: the part after it.
+  NMTTDISPINFOA di{};
+  di.hdr.hwndFrom = reinterpret_cast<HWND>(SendMessageA(bar->Handle(), TB_GETTOOLTIPS, 0, 0));
+  di.hdr.idFrom = static_cast<UINT_PTR>(scan->Command());
+  di.hdr.code = TTN_GETDISPINFOA;
+  SendMessageA(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&di));
+  ASSERT_NE(di.lpszText, nullptr);
+  EXPECT_STREQ(di.lpszText, "Scan");
+  NMTBHOTITEM hot{};
+  hot.hdr.hwndFrom = bar->Handle();
+  hot.hdr.code = TBN_HOTITEMCHANGE;
+  hot.idNew = scan->Command();
+  SendMessageA(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hot));
+  EXPECT_EQ(App().Hint(), "Scan a single folder");
+  // A disabled toolbar runs no command and disables its embedded control.
+  bar->SetEnabled(false);
+  click();
+  EXPECT_EQ(scans, 1);
+  EXPECT_FALSE(IsWindowEnabled(combo->Handle()));
+}
+
+TEST(StatusBar, OnePanelText) {
+  App();
+  TForm form(nullptr);
+  auto* sb = new TStatusBar(&form, &form);
+  sb->SetPanels({300});
+  sb->SetPanelText(0, "Scanning C:\\x");
+  EXPECT_EQ(sb->PanelText(0), "Scanning C:\\x");
+  EXPECT_EQ(SendMessageA(sb->Handle(), SB_GETPARTS, 0, 0), 1);
+}
+
+TEST(TreeView, ClearingRunsNoChangeHandlerButSelectingDoes) {
+  App();
+  TForm form(nullptr);
+  auto* tree = new TTreeView(&form, &form);
+  int data[2];
+  TTreeNode root = tree->AddChild(nullptr, "root", 0, 1, &data[0]);
+  TTreeNode child = tree->AddChild(root, "child", 2, 3, &data[1]);
+  int changes = 0;
+  tree->OnChange = [&] { ++changes; };
+  tree->Select(child);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(tree->Data(tree->Selected()), &data[1]);
+  EXPECT_EQ(tree->NodeText(tree->FirstChild(root)), "child");
+  tree->SetImageIndex(child, 32, 32);
+  EXPECT_EQ(tree->ImageIndex(child), 32);
+  tree->Clear();  // removes the selected node
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(tree->Count(), 0);
+}
+
+TEST(ListView, RowsColumnsSelectionAndVirtualRows) {
+  App();
+  TForm form(nullptr);
+  auto* list = new TListView(&form, &form);
+  list->SetMultiSelect(true);
+  list->AddColumn("Name", 140);
+  list->AddColumn("Size", 70, LVCFMT_RIGHT);
+  int d[3];
+  for (int i = 0; i < 3; ++i) {
+    int row = list->AddItem("r" + std::to_string(i), i, &d[i]);
+    list->SetSubItem(row, 1, std::to_string(i * 10) + "KB");
+  }
+  EXPECT_EQ(list->ItemText(2, 1), "20KB");
+  EXPECT_EQ(list->Data(1), &d[1]);
+  list->SetSelected(0, true);
+  list->SetSelected(2, true);
+  EXPECT_EQ(list->NextSelected(-1), 0);
+  EXPECT_EQ(list->NextSelected(0), 2);
+  EXPECT_EQ(list->NextSelected(2), -1);
+  list->SetColumnWidth(0, 0);
+  EXPECT_EQ(list->ColumnWidth(0), 0);
+  list->SetViewStyle(TViewStyle::List);
+  EXPECT_EQ(GetWindowLongA(list->Handle(), GWL_STYLE) & LVS_TYPEMASK, static_cast<LONG>(LVS_LIST));
+
+  // A virtual list asks for a row's texts once, when it is first needed.
+  auto* vlist = new TListView(&form, &form, true);
+  vlist->AddColumn("Name", 100);
+  vlist->AddColumn("Size", 60);
+  std::vector<int> values(10000);
+  std::vector<void*> rows;
+  for (int& v : values) rows.push_back(&v);
+  int asked = 0;
+  vlist->SetVirtualRows(
+      rows, [&](int row) { ++asked; return std::vector<std::string>{"n" + std::to_string(row), "s"}; },
+      [](int row) { return row % 5; });
+  EXPECT_EQ(vlist->Count(), 10000);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(vlist->ItemText(9999), "n9999");
+  EXPECT_EQ(vlist->ItemText(9999, 1), "s");
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(vlist->Data(42), &values[42]);
+  EXPECT_EQ(vlist->ImageIndex(7), 2);
+  vlist->SetImageIndex(7, 34);
+  EXPECT_EQ(vlist->ImageIndex(7), 34);
+  vlist->SetSelected(5, true);
+  EXPECT_EQ(vlist->NextSelected(-1), 5);
+  // What the control itself reads goes through the same texts.
+  char buf[32] = {};
+  LVITEMA it{};
+  it.iSubItem = 0;
+  it.pszText = buf;
+  it.cchTextMax = sizeof buf;
+  SendMessageA(vlist->Handle(), LVM_GETITEMTEXTA, 3, reinterpret_cast<LPARAM>(&it));
+  EXPECT_STREQ(buf, "n3");
+  vlist->Clear();
+  EXPECT_EQ(vlist->Count(), 0);
+  EXPECT_EQ(vlist->NextSelected(-1), -1);
+  EXPECT_EQ(vlist->Data(5), nullptr);
+}
+
+TEST(PageControl, HiddenTabsAndTheActivePage) {
+  App();
+  TForm form(nullptr);
+  form.SetClientSize(360, 280);
+  auto* pages = new TPageControl(&form, &form);
+  pages->SetBounds(8, 8, 337, 226);
+  auto* a = new TTabSheet(pages, "&Settings");
+  auto* b = new TTabSheet(pages, "&Settings");
+  auto* c = new TTabSheet(pages, "&Filter");
+  form.Show();
+  EXPECT_EQ(TabCtrl_GetItemCount(pages->Handle()), 3);
+  a->SetTabVisible(false);
+  pages->SetActivePage(b);
+  EXPECT_EQ(TabCtrl_GetItemCount(pages->Handle()), 2);
+  EXPECT_EQ(pages->VisibleTabs(), (std::vector<TTabSheet*>{b, c}));
+  EXPECT_TRUE(IsWindowVisible(b->Handle()));
+  EXPECT_FALSE(IsWindowVisible(a->Handle()));
+  // The user's choice of the second tab shows the third page.
+  TabCtrl_SetCurSel(pages->Handle(), 1);
+  NMHDR hdr{pages->Handle(), static_cast<UINT_PTR>(pages->ControlId()), static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageA(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hdr));
+  EXPECT_EQ(pages->ActivePage(), c);
+  EXPECT_TRUE(IsWindowVisible(c->Handle()));
+  EXPECT_FALSE(IsWindowVisible(b->Handle()));
+  // Hiding the active page's tab moves to the first visible one.
+  c->SetTabVisible(false);
+  EXPECT_EQ(pages->ActivePage(), b);
+}
+
+TEST(FloatSpinEdit, ParsesStepsAndClamps) {
+  App();
+  TForm form(nullptr);
+  auto* spin = new TFloatSpinEdit(&form, &form);
+  spin->SetRange(1.0, 100000.0);
+  spin->SetValue(10.0);
+  EXPECT_EQ(wintest::WindowText(spin->EditHandle()), "10.0");
+  struct Case { const char* text; double value; };
+  const Case cases[] = {{"1.5", 1.5}, {"2,25", 2.25}, {"0.5", 1.0}, {"200000", 100000.0},
+                        {"abc", 100000.0} /* the last valid value */, {" 7 ", 7.0}};
+  for (const Case& c : cases) {
+    SetWindowTextA(spin->EditHandle(), c.text);
+    EXPECT_EQ(spin->Value(), c.value) << c.text;
+  }
+  // The up-down arrows step by the increment.
+  spin->SetValue(10.0);
+  NMUPDOWN ud{};
+  ud.hdr.hwndFrom = spin->UpDownHandle();
+  ud.hdr.code = UDN_DELTAPOS;
+  ud.iDelta = 1;
+  EXPECT_EQ(SendMessageA(spin->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ud)), 1);
+  EXPECT_EQ(spin->Value(), 11.0);
+  ud.iDelta = -20;
+  SendMessageA(spin->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ud));
+  EXPECT_EQ(spin->Value(), 1.0);
+  EXPECT_EQ(TFloatSpinEdit::Format(1536.0 / 1024), "1.5");
+}
+
+TEST(FormStorage, PlacementAndPropertiesComeBackOnTheNextShowing) {
+  App();
+  const std::string ini = "VCLFORM.INI";
+  TIniFile(ini).EraseSection("Win");
+  bool flag = false;
+  {
+    TForm form(nullptr);
+    auto* store = new TFormStorage(&form, ini, "Win");
+    store->AddProperty("Flag.Checked", [&] { return std::string(flag ? "1" : "0"); },
+                       [&](const std::string& v) { flag = v == "1"; });
+    form.SetBounds(30, 40, 300, 200);
+    form.Show();  // nothing stored yet: the form keeps its bounds
+    EXPECT_EQ(form.Left(), 30);
+    form.SetBounds(50, 60, 320, 210);
+    flag = true;
+    form.Close();
+  }
+  EXPECT_EQ(TIniFile(ini).ReadInteger("Win", "Left", 0), 50);
+  flag = false;
+  TForm again(nullptr);
+  auto* store = new TFormStorage(&again, ini, "Win");
+  store->AddProperty("Flag.Checked", [&] { return std::string(flag ? "1" : "0"); },
+                     [&](const std::string& v) { flag = v == "1"; });
+  int shownWithFlag = -1;
+  again.OnShow = [&] { shownWithFlag = flag; };  // restored before OnShow
+  again.Show();
+  EXPECT_EQ(shownWithFlag, 1);
+  RECT r;
+  GetWindowRect(again.Handle(), &r);
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.right - r.left, 320);
+  EXPECT_EQ(TFormStorage::DefaultIniFileName(), "vcl_tests.INI");
+  again.Hide();
+}

@@ -165,7 +165,9 @@ TEST_F(MainWindow, ADriveRootIsScannedWithoutItsBackslash) {
   StartProgram({"/s", "S:\\"});
   ASSERT_TRUE(WaitForStatus({"Ready"}));
   EXPECT_EQ(MainForm->FScanDisk->RootPath, "S:");
-  EXPECT_EQ(ListColumn(MainForm->ListView, 1), Strings{"S:\\"});
+  int row = Row("one.bin");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(MainForm->ListView->ItemText(row, 1), "S:\\");  // "S:" + "\" + name
   EXPECT_EQ(MainForm->SortList->Item(MainForm->SortList->ItemIndex()), "Folders by total size");
 }
 
@@ -528,4 +530,22 @@ TEST_F(MainWindow, Screenshots) {
   EXPECT_TRUE(wintest::SaveWindowShot(MainForm->Handle(), "tolm-list"));
   ChooseMenu(MainForm->ViewBarMenuItem);
   EXPECT_TRUE(wintest::SaveWindowShot(MainForm->Handle(), "tolm-bars"));
+}
+
+TEST_F(MainWindow, MenuAndToolbarHintsReachTheStatusBar) {
+  StartProgram();
+  ChooseMenu(MainForm->ViewStatusMenuItem);
+  EXPECT_TRUE(IsWindowVisible(MainForm->StatusBar->Handle()));
+  SendMessageA(MainForm->Handle(), WM_MENUSELECT, MAKEWPARAM(MainForm->FileScanMenuItem->Command(), MF_HILITE),
+               reinterpret_cast<LPARAM>(MainForm->FileMenuItem->Handle()));
+  EXPECT_EQ(MainForm->Status(), "Scan a single folder or volume");
+  NMTBHOTITEM hot{};
+  hot.hdr.hwndFrom = MainForm->ToolBar->Handle();
+  hot.hdr.code = TBN_HOTITEMCHANGE;
+  hot.idNew = MainForm->MVScanButton->Command();
+  SendMessageA(MainForm->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hot));
+  EXPECT_EQ(MainForm->Status(), "Scan one or more volumes");
+  // Hidden again, the status bar stays hidden after a restart.
+  ChooseMenu(MainForm->ViewStatusMenuItem);
+  EXPECT_FALSE(IsWindowVisible(MainForm->StatusBar->Handle()));
 }

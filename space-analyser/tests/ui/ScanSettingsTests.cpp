@@ -201,3 +201,19 @@ TEST_F(ScanDialog, Screenshots) {
     }, dlg->CancelBtn);
   }
 }
+
+TEST_F(ScanDialog, MultiVolumeScanWalksTheCheckedDrives) {
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\m.bin", 4096));
+  dlg->FillDriveView(1u << 18);  // s:
+  dlg->OnShow = [&] {
+    EXPECT_EQ(dlg->PageControl->ActivePage(), dlg->VSettings);
+    dlg->DriveView->SetChecked(0, true);
+    PostMessageA(dlg->OKBtn->Handle(), BM_CLICK, 0, 0);
+  };
+  ChooseMenu(MainForm->FileMVScanMenuItem);
+  ASSERT_TRUE(WaitForStatus({"Ready"}));
+  EXPECT_TRUE(MainForm->FScanDisk->MultiDrive);
+  EXPECT_EQ(MainForm->FScanDisk->Drives, 1u << 18);
+  EXPECT_EQ(MainForm->TreeView->NodeText(MainForm->TreeView->Root()).rfind("Drive(s) s:\\ ", 0), 0u);
+  EXPECT_EQ(ListColumn(MainForm->ListView, 0), std::vector<std::string>{"s:"});
+}

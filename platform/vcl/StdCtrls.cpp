@@ -76,6 +76,17 @@ TGroupBox::TGroupBox(TComponent* owner, TWinControl* parent, const std::string& 
                caption.c_str());
 }
 
+LRESULT TGroupBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ERASEBKGND) {
+    RECT r;
+    GetClientRect(Handle(), &r);
+    win32::Brush b(CreateSolidBrush(ColorToRGB(Color())));
+    FillRect(reinterpret_cast<HDC>(wp), &r, b);
+    return 1;
+  }
+  return TWinControl::WndProc(msg, wp, lp);
+}
+
 TComboBox::TComboBox(TComponent* owner, TWinControl* parent, TComboStyle style)
     : TWinControl(owner, parent) {
   width_ = 145;

@@ -53,6 +53,11 @@ class TEdit : public TWinControl {
 class TGroupBox : public TWinControl {
  public:
   TGroupBox(TComponent* owner, TWinControl* parent, const std::string& caption = "");
+
+ protected:
+  // The system's group box paints only its frame: the layer fills the rest,
+  // which its parent (clipping its children) leaves alone.
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
 enum class TComboStyle { DropDown, DropDownList };

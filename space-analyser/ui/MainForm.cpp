@@ -77,6 +77,7 @@ TMainForm::~TMainForm() {
   // Released here when the window was never closed (a test, a failed start).
   if (vcl::Application) vcl::Application->OnHint = nullptr;
   if (TreeView) TreeView->Clear();
+  if (ListView) ListView->Clear();
   delete FScanDisk;
   delete FSortDisplay;
   delete FGraphDraw;

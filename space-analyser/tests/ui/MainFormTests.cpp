@@ -251,6 +251,27 @@ TEST_F(MainWindow, ClosingWhileBusyStopsFirstThenCloses) {
   EXPECT_EQ(MainForm->TreeView->Count(), 0);
 }
 
+TEST_F(MainWindow, EndOfSessionDuringAScanStopsIt) {
+  MakeManyFolders();
+  StartProgram();
+  LRESULT answer = FALSE;
+  int checks = 0;
+  SetMessagePump([&] {
+    if (++checks == 4) answer = SendMessageA(MainForm->Handle(), WM_QUERYENDSESSION, 0, 0);
+    App().ProcessMessages();
+  });
+  MainForm->RunScan("C:\\many");
+  EXPECT_EQ(answer, TRUE);
+  EXPECT_EQ(MainForm->Status(), "Cancelled");
+  EXPECT_TRUE(IsWindowVisible(MainForm->Handle()));
+  // Idle, the end of the session stores the view like a close.
+  PickComboItem(MainForm->SortList, 4);
+  App().SetMainForm(MainForm);  // the session's end concerns the main form
+  SendMessageA(MainForm->Handle(), WM_ENDSESSION, TRUE, 0);
+  App().SetMainForm(nullptr);
+  EXPECT_EQ(TvtnRegIniFile().ReadString("Main", "Top", ""), "4");
+}
+
 TEST_F(MainWindow, EachViewShowsItsGroups) {
   ScanFixture();
   struct Case { int view; Strings rows; };
@@ -469,6 +490,19 @@ TEST_F(MainWindow, SaveAsThenOpenGivesTheSameTreeAndDisplay) {
   EXPECT_EQ(TreeChildTexts(MainForm->TreeView, MainForm->TreeView->Root()), tree);
   EXPECT_EQ(ListColumn(MainForm->ListView, 0), rows);
   EXPECT_EQ(MainForm->FScanDisk->RootPath, "C:\\fx");
+
+  // Opening builds its view in busy mode: nothing else may run meanwhile.
+  int busyChecks = 0, checks = 0;
+  SetMessagePump([&] {
+    ++checks;
+    if (MainForm->Busy() && GetMenuItemCount(GetMenu(MainForm->Handle())) == 1) ++busyChecks;
+    App().ProcessMessages();
+  });
+  MainForm->OpenScan("C:\\saved.cdl");
+  SetMessagePump([] { App().ProcessMessages(); });
+  EXPECT_GT(checks, 0);
+  EXPECT_EQ(busyChecks, checks);
+  EXPECT_EQ(ListColumn(MainForm->ListView, 0), rows);
 
   // A file that is no scan: the loader's message, and the display stays.
   ASSERT_TRUE(wintest::WriteTextFile("C:\\bad.cdl", "hello\r\n"));

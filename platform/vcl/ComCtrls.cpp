@@ -562,6 +562,20 @@ void TPageControl::PlacePages() {
 
 void TPageControl::BoundsChanged() { PlacePages(); }
 
+bool TPageControl::HandleMnemonic(char c) {
+  auto lower = [](char x) { return (x >= 'A' && x <= 'Z') ? static_cast<char>(x - 'A' + 'a') : x; };
+  for (TTabSheet* p : VisibleTabs()) {
+    const std::string& cap = p->TabCaption();
+    auto amp = cap.find('&');
+    if (amp != std::string::npos && amp + 1 < cap.size() && lower(cap[amp + 1]) == lower(c)) {
+      SetActivePage(p);
+      if (OnChange) OnChange();
+      return true;
+    }
+  }
+  return false;
+}
+
 bool TPageControl::HandleNotify(NMHDR* hdr, LRESULT& result) {
   if (hdr->code == TCN_SELCHANGE) {
     auto tabs = VisibleTabs();

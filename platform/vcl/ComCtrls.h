@@ -220,6 +220,8 @@ class TPageControl : public TWinControl {
  protected:
   bool HandleNotify(NMHDR* hdr, LRESULT& result) override;
   void BoundsChanged() override;
+  // Alt and the letter after a tab caption's "&" shows that page.
+  bool HandleMnemonic(char c) override;
 
  private:
   friend class TTabSheet;

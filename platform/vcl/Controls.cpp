@@ -430,6 +430,15 @@ void TWinControl::Realign() {
   --alignLock_;
 }
 
+bool TWinControl::DialogChar(char c) {
+  if (!handle_ || !IsWindowVisible(handle_) || !IsWindowEnabled(handle_)) return false;
+  if (HandleMnemonic(c)) return true;
+  for (TControl* child : controls_)
+    if (auto* w = dynamic_cast<TWinControl*>(child))
+      if (w->DialogChar(c)) return true;
+  return false;
+}
+
 void RegisterNotifySource(HWND from, TWinControl* target) { NotifySources()[from] = target; }
 
 }  // namespace vcl

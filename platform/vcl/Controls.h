@@ -146,6 +146,13 @@ class TWinControl : public TControl {
   virtual bool EraseBackground(HDC dc);
   // A menu command reached the window (forms dispatch them).
   virtual bool HandleMenuCommand(UINT id) { return false; }
+ public:
+  // Alt+`c` pressed in the control's form: true when the control took it
+  // (a page control whose tab caption has the mnemonic). Children first.
+  bool DialogChar(char c);
+
+ protected:
+  virtual bool HandleMnemonic(char c) { return false; }
   void BoundsChanged() override {}
 
   bool ownClass_ = false;

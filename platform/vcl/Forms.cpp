@@ -419,6 +419,8 @@ bool TApplication::IsKeyMessage(MSG& msg) {
         form->IsShortCut(ShortCutFromKey(key)))
       return true;
   }
+  // Alt+letter of a tab caption: tab controls have no mnemonics of their own.
+  if (msg.message == WM_SYSCHAR && form->DialogChar(static_cast<char>(msg.wParam))) return true;
   return IsDialogMessageA(root, &msg) != FALSE;
 }
 

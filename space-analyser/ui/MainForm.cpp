@@ -61,12 +61,12 @@ TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
   OpenDialog = new vcl::TOpenDialog(this);
   OpenDialog->SetFilter("Cindertallow Files (*.cdl)|*.cdl|All Files (*.*)|*.*");
   OpenDialog->SetDefaultExt("cdl");
-  OpenDialog->SetOptions(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+  OpenDialog->SetOptions(OFN_HIDEREADONLY | OFN_ENABLESIZING);
   SaveDialog = new vcl::TSaveDialog(this);
   SaveDialog->SetFilter("Cindertallow Files (*.cdl)|*.cdl|All Files (*.*)|*.*");
   SaveDialog->SetDefaultExt("cdl");
   SaveDialog->SetTitle("Save As");
-  SaveDialog->SetOptions(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST);
+  SaveDialog->SetOptions(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING);
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
   OnClose = [this](vcl::TCloseAction& a) { FormClose(a); };

@@ -630,7 +630,18 @@ TEST(PageControl, HiddenTabsAndTheActivePage) {
   EXPECT_EQ(pages->ActivePage(), c);
   EXPECT_TRUE(IsWindowVisible(c->Handle()));
   EXPECT_FALSE(IsWindowVisible(b->Handle()));
+  // Alt and a tab's mnemonic letter choose its page.
+  auto* edit = new TEdit(&form, b);
+  pages->SetActivePage(b);
+  edit->SetFocus();
+  PostMessageA(edit->Handle(), WM_SYSCHAR, 'f', 1 << 29);
+  App().ProcessMessages();
+  EXPECT_EQ(pages->ActivePage(), c);
+  PostMessageA(edit->Handle(), WM_SYSCHAR, 'S', 1 << 29);
+  App().ProcessMessages();
+  EXPECT_EQ(pages->ActivePage(), b);
   // Hiding the active page's tab moves to the first visible one.
+  pages->SetActivePage(c);
   c->SetTabVisible(false);
   EXPECT_EQ(pages->ActivePage(), b);
 }

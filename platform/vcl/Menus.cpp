@@ -53,6 +53,11 @@ void TMenuItem::Add(TMenuItem* item) {
   items_.push_back(item);
   if (!menu_) {
     menu_ = CreatePopupMenu();
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_STYLE;
+    info.dwStyle = MNS_CHECKORBMP;  // an image stands where the check mark would
+    SetMenuInfo(menu_, &info);
     Handles()[menu_] = this;
     if (parent_) parent_->RebuildEntries();
   }
@@ -144,15 +149,23 @@ void TMenuItem::Changed() {
 HBITMAP TMenuItem::ImageBitmap() {
   TMenu* m = RootMenu();
   if (image_ < 0 || !m || !m->Images()) return nullptr;
+  if (bitmap_ && bitmapChecked_ != checked_) {
+    DeleteObject(bitmap_);
+    bitmap_ = nullptr;
+  }
   if (!bitmap_) {
+    bitmapChecked_ = checked_;
     TImageList* il = m->Images();
     HDC screen = GetDC(nullptr);
     bitmap_ = CreateCompatibleBitmap(screen, il->Width(), il->Height());
     HDC mem = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(mem, bitmap_);
     RECT r{0, 0, il->Width(), il->Height()};
-    FillRect(mem, &r, GetSysColorBrush(COLOR_MENU));
+    // A checked entry with an image shows the image sunk in a light frame
+    // (the image takes the place of the check mark).
+    FillRect(mem, &r, GetSysColorBrush(checked_ ? COLOR_BTNHIGHLIGHT : COLOR_MENU));
     il->Draw(mem, 0, 0, image_);
+    if (checked_) DrawEdge(mem, &r, BDR_SUNKENOUTER, BF_RECT);
     SelectObject(mem, old);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);

@@ -82,6 +82,7 @@ class TMenuItem : public TComponent {
   UINT command_;
   HMENU menu_ = nullptr;
   HBITMAP bitmap_ = nullptr;
+  bool bitmapChecked_ = false;  // the state the bitmap was drawn for
 };
 
 class TMenu : public TComponent {

@@ -564,6 +564,17 @@ TEST_F(MainWindow, Screenshots) {
   EXPECT_TRUE(wintest::SaveWindowShot(MainForm->Handle(), "tolm-list"));
   ChooseMenu(MainForm->ViewBarMenuItem);
   EXPECT_TRUE(wintest::SaveWindowShot(MainForm->Handle(), "tolm-bars"));
+  // The View menu dropped down (its radio and check marks, its images).
+  vcl::TTimer shot(nullptr);
+  shot.SetInterval(300);
+  bool saved = false;
+  shot.OnTimer = [&] {
+    shot.SetEnabled(false);
+    saved = wintest::SaveWindowShot(GetDesktopWindow(), "tolm-view-menu");
+    EndMenu();
+  };
+  SendMessageA(MainForm->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'v');
+  EXPECT_TRUE(saved);
 }
 
 TEST_F(MainWindow, MenuAndToolbarHintsReachTheStatusBar) {

@@ -324,6 +324,10 @@ TEST_F(MainWindow, DisplayModesSwitchListStyleAndChart) {
     EXPECT_EQ(MainForm->ListView->Count(), 3);
     EXPECT_EQ(MainForm->FGraphDraw->Items.size(), 3u);
   }
+  // Select All (Ctrl+A) in the details list marks every row.
+  MainForm->ListView->SetFocus();
+  PressCtrlKey(MainForm->ListView->Handle(), 'A');
+  EXPECT_EQ(MainForm->ListView->SelCount(), 3);
   // The toolbar buttons do the same as the entries.
   SendMessageA(MainForm->Handle(), WM_COMMAND, MAKEWPARAM(MainForm->PieButton->Command(), BN_CLICKED),
                reinterpret_cast<LPARAM>(MainForm->ToolBar->Handle()));

@@ -186,6 +186,8 @@ TEST_F(SorventDialogTest, StartUpListsOnlyTheCdromDriveAndAddsTheAboutEntry) {
   EXPECT_FALSE(dlg.Checking());
   EXPECT_NE(dlg.SendMessage(WM_GETICON, ICON_BIG), 0);
   EXPECT_NE(dlg.SendMessage(WM_GETICON, ICON_SMALL), 0);
+  // Dragging the minimised window shows the program's icon.
+  EXPECT_EQ(dlg.SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(dlg.m_hIcon));
 
   HMENU sys = GetSystemMenu(dlg.m_hWnd, FALSE);
   int n = GetMenuItemCount(sys);
@@ -252,6 +254,43 @@ TEST_F(SorventDialogTest, StopPartWayGetsTheStopTextsAndAllowsAnotherCheck) {
   EXPECT_EQ(catcher->Boxes()[0].text, "Check is complete!!!");
   EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes);
   EXPECT_EQ(Text(dlg, IDC_LOG), "No error detected on CD!!\r\n");
+}
+
+TEST_F(SorventDialogTest, DiscThatCannotBeMeasuredShowsTheSystemTextAndStartsNothing) {
+  // Q: does not exist: the space query fails with an error number the CD
+  // texts do not cover, so the box shows the system's own text.
+  ASSERT_EQ(GetLogicalDrives() & (1u << ('Q' - 'A')), 0u);
+  dlg.m_comboDrive.SetCurSel(dlg.m_comboDrive.AddString("Q:\\"));
+  dlg.m_editLog.SetWindowText("an earlier line\r\n");
+  Click(dlg, IDC_TEST_CD, false);
+  ASSERT_EQ(catcher->Boxes().size(), 1u);
+  const auto& box = catcher->Boxes()[0];
+  EXPECT_EQ(box.caption, "Error");
+  EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONSTOP));
+  ASSERT_FALSE(box.text.empty());
+  EXPECT_NE(box.text.back(), '\n');  // the system's line end is trimmed
+  EXPECT_NE(box.text.back(), '\r');
+  EXPECT_NE(box.text, "CD not in drive!");
+  EXPECT_NE(box.text, "CD cannot be read!");
+  // Nothing else changes: no measurement shown, no check, the log as it was.
+  EXPECT_EQ(Text(dlg, IDC_TOTAL), "Total: ?");
+  EXPECT_EQ(Text(dlg, IDC_CHECKED), "Checked: 0");
+  EXPECT_EQ(Text(dlg, IDC_TEST_CD), "TEST CD");
+  EXPECT_EQ(Text(dlg, IDC_LOG), "an earlier line\r\n");
+  EXPECT_EQ(dlg.BytesChecked(), 0);
+  EXPECT_FALSE(dlg.Checking());
+}
+
+TEST_F(SorventDialogTest, ClosingBoxesCarryTheirIcons) {
+  Click(dlg, IDC_TEST_CD, false);
+  dlg.m_comboDrive.SetCurSel(-1);
+  Click(dlg, IDC_TEST_CD, false);
+  ASSERT_EQ(catcher->Boxes().size(), 2u);
+  EXPECT_EQ(catcher->Boxes()[0].text, "Check is complete!!!");
+  EXPECT_EQ(catcher->Boxes()[0].icon, static_cast<UINT>(MB_ICONINFORMATION));
+  EXPECT_EQ(catcher->Boxes()[1].text, "No drive selected!!");
+  EXPECT_EQ(catcher->Boxes()[1].caption, "Warning");
+  EXPECT_EQ(catcher->Boxes()[1].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
 }
 
 TEST_F(SorventDialogTest, ResizingKeepsAMinimumAndLaysTheControlsOut) {
@@ -403,6 +442,33 @@ TEST(SorventModal, EnterPressesTestCd) {
   EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes);
 }
 
+std::string g_logAtClose;
+
+// Reads the log back and clicks Close.
+VOID CALLBACK CloseAfterKeys(HWND wnd, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(wnd, id);
+  g_logAtClose = wintest::DlgItemText(wnd, IDC_LOG);
+  ::PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(wnd, IDOK)));
+}
+
+TEST(SorventModal, EnterInsideTheLogStartsANewLineInstead) {
+  wintest::MessageBoxCatcher boxes;
+  TestableDialog dlg;
+  g_logAtClose = "unset";
+  dlg.afterInit = [&](TestableDialog& d) {
+    boxes.Ignore(d.m_hWnd);
+    d.GotoDlgCtrl(&d.m_editLog);
+    ::PostMessageA(d.m_editLog.m_hWnd, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    // Close once the key and the character it makes have been handled.
+    ::SetTimer(d.m_hWnd, 1, 200, &CloseAfterKeys);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(boxes.Boxes().empty());  // no check ran
+  EXPECT_EQ(dlg.BytesChecked(), 0);
+  EXPECT_EQ(g_logAtClose, "\r\n");
+}
+
 TEST(SorventModal, EscapeWhileIdleEndsTheDialog) {
   wintest::MessageBoxCatcher boxes;
   TestableDialog dlg;
@@ -412,6 +478,41 @@ TEST(SorventModal, EscapeWhileIdleEndsTheDialog) {
   };
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The Win32 side of the check on its own: the C run time's error numbers
+// behind the text table, and the system texts behind the error boxes.
+TEST(SorventWin32FileSystem, ErrorNumbersAndSystemTexts) {
+  Win32CheckFileSystem fs;
+  int err = 0;
+  // A file listed but gone by the time it is opened.
+  EXPECT_EQ(fs.Open("R:\\no-such-file.bin", err), -1);
+  EXPECT_STREQ(sorvent::OpenErrorText(err), "No such file or directory");
+  // A read through a handle that is not open.
+  char buffer[16];
+  err = 0;
+  EXPECT_EQ(fs.Read(1234, buffer, sizeof buffer, err), -1);
+  EXPECT_STREQ(sorvent::ReadErrorText(err), "Bad file number");
+
+  // An error number without a system text gives an empty text (the check
+  // falls back to its own), never a crash.
+  EXPECT_EQ(fs.SystemMessage(0x2A9F), "");
+  std::string denied = fs.SystemMessage(ERROR_ACCESS_DENIED);
+  ASSERT_FALSE(denied.empty());
+  EXPECT_NE(denied.back(), '\n');
+  EXPECT_NE(denied.back(), '\r');
+
+  // A drive that does not exist: the query and the listing fail with a number.
+  sorvent::DiskSpace space;
+  unsigned long error = 0;
+  EXPECT_FALSE(fs.QueryDiskSpace("Q:\\", space, error));
+  EXPECT_NE(error, 0u);
+  sorvent::FindEntry entry;
+  error = 0;
+  EXPECT_EQ(fs.FindFirst("Q:\\*.*", entry, error), nullptr);
+  EXPECT_NE(error, 0u);
+  EXPECT_TRUE(fs.QueryDiskSpace("R:\\", space, error));
+  EXPECT_GT(space.totalClusters, 0u);
 }
 
 TEST(SorventResources, VersionInformation) {

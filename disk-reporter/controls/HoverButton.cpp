@@ -141,6 +141,10 @@ void CHoverButton::DrawItem(LPDRAWITEMSTRUCT item) {
     ::RoundRect(dc, r.left, r.top, r.right, r.bottom, 2, 2);
   }
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
+  // A repaint keeps the hover look showing; the first draw after a selection
+  // ends draws the plain unselected look.
+  const bool hover = m_bHoverShown && !selected && !m_bDrawnSelected;
+  m_bDrawnSelected = selected;
   if (selected) {
     if (m_nStyle == 20) {
       ShowBitmap(m_bPressed ? m_hbmPushed : m_hbmHover, false);
@@ -150,7 +154,10 @@ void CHoverButton::DrawItem(LPDRAWITEMSTRUCT item) {
       if (m_nStyle == 30) ShowBitmap(m_hbmHover, m_bPressed != 0);
     }
   } else if (m_nStyle == 20) {
-    ShowBitmap(m_hbmNormal, false);
+    ShowBitmap(hover ? m_hbmHover : m_hbmNormal, false);
+  } else if (hover) {
+    DrawFrame(dc, r, ::GetSysColor(COLOR_BTNHIGHLIGHT), RGB(128, 128, 128));
+    if (m_nStyle == 30) ShowBitmap(m_hbmHover, false);
   } else {
     DrawFrame(dc, r, m_crFace, m_crFace);
     if (m_nStyle == 30) ShowBitmap(m_hbmNormal, false);
@@ -171,6 +178,7 @@ void CHoverButton::OnMouseMove(UINT, CPoint) {
 
 void CHoverButton::OnLButtonDown(UINT, CPoint) {
   m_bPressed = 1;
+  m_bHoverShown = false;  // the hover look returns only after a new move
   Default();
 }
 
@@ -201,6 +209,7 @@ void CHoverButton::HoverTick() {
   EnsurePicture();
   if (m_bPressed) {
     m_bMoved = 0;
+    m_bHoverShown = false;
     if (g_nHoverPaintState != 0 && m_nStyle != 20) ::InvalidateRect(m_hWnd, nullptr, TRUE);
     g_nHoverPaintState = 0;
     return;
@@ -226,6 +235,7 @@ void CHoverButton::HoverTick() {
   if (m_nStyle == 30) band.top += kCaptionTop30;
   if (!inside) {
     m_bMoved = 0;
+    m_bHoverShown = false;
     if (m_nStyle == 20) {
       ShowBitmap(m_hbmNormal, false);
     } else {
@@ -238,6 +248,7 @@ void CHoverButton::HoverTick() {
     g_nHoverPaintState = 0;
   } else if (g_nHoverPaintState != 1) {
     ++g_nHoverPaintState;
+    m_bHoverShown = true;
     if (m_nStyle == 20) {
       ShowBitmap(m_hbmHover, false);
     } else {

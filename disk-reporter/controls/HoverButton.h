@@ -85,6 +85,10 @@ class CHoverButton : public CButton {
   bool m_bWantPicture = false;
   RECT m_rcPicture = {};
   int m_bTimerStarted = 0;
+  // This button's hover look is showing: a repaint (the window uncovered, the
+  // owner invalidated) draws it again instead of the normal look.
+  bool m_bHoverShown = false;
+  bool m_bDrawnSelected = false;  // the last DrawItem drew the selected look
 
   DECLARE_MESSAGE_MAP()
 };

@@ -57,6 +57,7 @@ bool IsMediaType(std::int32_t type) {
 }  // namespace
 
 int (*CCorvaniteDialog::s_pfnNumColors)(HDC) = &RealNumColors;
+CCorvaniteDialog::SetTimerFn CCorvaniteDialog::s_pfnSetTimer = &::SetTimer;
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CCorvaniteDialog, CDialog)
@@ -141,7 +142,7 @@ BOOL CCorvaniteDialog::OnInitDialog() {
   const UINT_PTR timers[][2] = {
       {kPollTimer, pollMs}, {kFirstPollTimer, kFirstPollMs}, {kHoverTimer, kHoverMs}};
   for (const auto& t : timers)
-    if (!SetTimer(t[0], static_cast<UINT>(t[1])))
+    if (!s_pfnSetTimer(m_hWnd, t[0], static_cast<UINT>(t[1]), nullptr))
       MessageBox("Low on timer resources.", nullptr, MB_OK);
 
   PlaceWindow();
@@ -193,6 +194,7 @@ void CCorvaniteDialog::CreateVolumeRows() {
     const VolumeEntry& e = g_VolumeList.m_pEntries[static_cast<std::size_t>(i)];
     VolumeRow& row = m_pRows[static_cast<std::size_t>(i)];
     const int y = layout::RowTop(i, large);
+    // Text band y to y + 14; with large fonts it starts a pixel higher.
     const int ty = large ? y - 1 : y;
     const int id = 0xEFFF - i;
     row.hwndPicture = MakeStatic(m_hWnd, SS_BITMAP, 12, y - 3, 45, 19, id);
@@ -213,7 +215,7 @@ void CCorvaniteDialog::CreateVolumeRows() {
                  {&row.hwndUsed, SS_RIGHT, 335, 410, m_pFontNormal, row.szUsed},
                  {&row.hwndFree, SS_RIGHT, 425, 497, m_pFontBold, row.szFree}};
     for (const auto& t : texts) {
-      *t.wnd = MakeStatic(m_hWnd, t.style, t.left, ty, t.right - t.left, 14, id);
+      *t.wnd = MakeStatic(m_hWnd, t.style, t.left, ty, t.right - t.left, y + 14 - ty, id);
       ::SendMessageA(*t.wnd, WM_SETFONT, reinterpret_cast<WPARAM>(t.font), FALSE);
       ::SetWindowTextA(*t.wnd, t.text);
     }

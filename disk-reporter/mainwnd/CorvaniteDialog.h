@@ -49,6 +49,9 @@ class CCorvaniteDialog : public CDialog {
 
   // The display's NUMCOLORS capability; tests stand in for a 256-colour screen.
   static int (*s_pfnNumColors)(HDC);
+  // The system's timer call; tests replace it to refuse timers.
+  using SetTimerFn = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC);
+  static SetTimerFn s_pfnSetTimer;
 
   // For tests and the other parts of the window.
   const std::vector<VolumeRow>& Rows() const { return m_pRows; }

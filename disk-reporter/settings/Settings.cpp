@@ -45,7 +45,10 @@ void LoadSaveSettings(std::int32_t interval, std::uint32_t drives, std::int32_t 
     return;
   }
   const bool created = disposition == REG_CREATED_NEW_KEY;
-  bool replaced = false;
+  // Defaults replace the values in force only when reading: a first start or
+  // another revision. A save that finds the key gone (deleted while the
+  // program ran) writes the values in force as they are.
+  bool fresh = created && save != 1;
 
   if (!created && save != 1) {
     std::uint32_t v = 0;
@@ -64,7 +67,7 @@ void LoadSaveSettings(std::int32_t interval, std::uint32_t drives, std::int32_t 
     }
     // Settings of another revision are replaced by defaults.
     g_dwCfgVal1 = kDefaultCfgVal1;
-    replaced = true;
+    fresh = true;
   }
 
   g_nRev = kSettingsRevision;
@@ -75,10 +78,10 @@ void LoadSaveSettings(std::int32_t interval, std::uint32_t drives, std::int32_t 
   WriteDword(key, "Drives", g_dwDrives);
   WriteDword(key, "WinPosX", static_cast<std::uint32_t>(g_nWinPosX));
   WriteDword(key, "WinPosY", static_cast<std::uint32_t>(g_nWinPosY));
-  if (created) g_dwCfgVal1 = kDefaultCfgVal1;
+  if (fresh) g_dwCfgVal1 = kDefaultCfgVal1;
   WriteDword(key, "CfgVal1", g_dwCfgVal1);
   // Only fresh defaults centre the window. A plain save keeps the position in
   // memory, so a later save (closing while hidden) cannot lose the stored one.
-  if (created || replaced) g_nWinPosX = kCentreWindow;
+  if (fresh) g_nWinPosX = kCentreWindow;
   RegCloseKey(key);
 }

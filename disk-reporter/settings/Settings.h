@@ -10,8 +10,9 @@ constexpr const char* kSettingsKey = "SOFTWARE\\Corvanite";
 
 // Reads the settings into the globals (save != 1), or writes them (save == 1).
 // `interval` and `drives` are what g_nInterval and g_dwDrives become when their
-// values are missing and when the settings are written. A new key or a stored
-// revision other than 6 is (re)written with defaults and the window centred.
+// values are missing and when the settings are written. A read that finds no
+// key or a stored revision other than 6 (re)writes the key with defaults and
+// centres the window; a save always writes the values in force.
 // When the key can be neither opened nor created the defaults are used and
 // nothing is written.
 void LoadSaveSettings(std::int32_t interval, std::uint32_t drives, std::int32_t save);

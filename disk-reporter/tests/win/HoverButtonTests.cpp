@@ -78,6 +78,11 @@ TEST(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
       << qr.left << "," << qr.top << " shown " << Shown(quit) << " normal " << quit.NormalPicture()
       << " hover " << quit.HoverPicture();
   EXPECT_EQ(g_nHoverPaintState, 1);
+  // Repainted while the cursor rests on it (the first poll, a window moved
+  // away): the hover look stays.
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  wintest::PumpFor(60);
+  EXPECT_EQ(Shown(quit), quit.HoverPicture());
   // Straight onto the neighbour: one turns normal, the other hover (a tick
   // each; the bound leaves room for a loaded machine).
   MoveOnto(settings->m_hWnd, 20, 6);
@@ -137,6 +142,11 @@ TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
   EXPECT_EQ(Pixel(w, 50, 29), RGB(128, 128, 128));
   EXPECT_EQ(Pixel(w, 99, 15), RGB(128, 128, 128));
   EXPECT_EQ(button.EdgeCountdown(), 10);
+  // Repainted while hovered: the raised edge is drawn again.
+  InvalidateRect(w, nullptr, TRUE);
+  UpdateWindow(w);
+  EXPECT_EQ(Pixel(w, 50, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(Pixel(w, 99, 15), RGB(128, 128, 128));
 
   // Selected (keyboard): sunken edge.
   SendMessageA(w, BM_SETSTATE, TRUE, 0);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
@@ -94,6 +96,35 @@ TEST_F(MainWindow, FourRowsFooterAndLayout) {
     EXPECT_EQ(pr.left, 12);
     EXPECT_EQ(pr.top, 37 + 20 * i);
     EXPECT_EQ(pr.right - pr.left, 45);
+    EXPECT_EQ(pr.bottom - pr.top, 19);
+    // Texts: y to y + 14, name centred, sizes right-aligned, free in bold.
+    const struct {
+      HWND wnd;
+      int left, right;
+      LONG align;
+    } texts[] = {{row.hwndName, 71, 175, SS_CENTER},
+                 {row.hwndTotal, 255, 330, SS_RIGHT},
+                 {row.hwndUsed, 335, 410, SS_RIGHT},
+                 {row.hwndFree, 425, 497, SS_RIGHT}};
+    for (const auto& t : texts) {
+      RECT tr;
+      GetWindowRect(t.wnd, &tr);
+      MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&tr), 2);
+      EXPECT_EQ(tr.left, t.left);
+      EXPECT_EQ(tr.right, t.right);
+      EXPECT_EQ(tr.top, 40 + 20 * i);
+      EXPECT_EQ(tr.bottom, 54 + 20 * i);
+      EXPECT_EQ(GetWindowLongA(t.wnd, GWL_STYLE) & SS_TYPEMASK, t.align);
+      EXPECT_EQ(GetDlgCtrlID(t.wnd), 0xEFFF - i);
+    }
+    LOGFONTA lf = {};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(row.hwndFree, WM_GETFONT, 0, 0)), sizeof lf,
+               &lf);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(row.hwndUsed, WM_GETFONT, 0, 0)), sizeof lf,
+               &lf);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
   }
   // Pictures by type: hard disk, CD with a green lamp, network, floppy with a green lamp.
   HBITMAP pics[4];
@@ -325,6 +356,47 @@ TEST_F(MainWindow, TaskbarButtonByWindowMode) {
   }
 }
 
+std::vector<UINT_PTR> g_refusedTimers;
+UINT_PTR WINAPI RefuseSomeTimers(HWND w, UINT_PTR id, UINT ms, TIMERPROC proc) {
+  for (UINT_PTR r : g_refusedTimers)
+    if (r == id) return 0;
+  return SetTimer(w, id, ms, proc);
+}
+
+TEST_F(MainWindow, EachRefusedTimerIsReportedOnceAndTheWindowGoesOn) {
+  const std::vector<UINT_PTR> cases[] = {
+      {CCorvaniteDialog::kFirstPollTimer},
+      {CCorvaniteDialog::kPollTimer, CCorvaniteDialog::kFirstPollTimer,
+       CCorvaniteDialog::kHoverTimer}};
+  CCorvaniteDialog::s_pfnSetTimer = &RefuseSomeTimers;
+  for (const auto& refused : cases) {
+    g_refusedTimers = refused;
+    wintest::MessageBoxCatcher catcher;
+    auto dlg = OpenMainWindow();
+    HWND wnd = dlg->m_hWnd;
+    int notices = 0;
+    for (const auto& box : catcher.Boxes()) {
+      if (box.text != "Low on timer resources.") continue;
+      ++notices;
+      EXPECT_EQ(box.caption, "reporter_tests");
+      EXPECT_EQ(box.icon, 0u);
+    }
+    EXPECT_EQ(notices, static_cast<int>(refused.size()));
+    // The window was finished all the same, and the granted timers run.
+    EXPECT_EQ(wintest::WindowText(wnd), "Corvanite v1.14");
+    RECT r;
+    GetWindowRect(wnd, &r);
+    EXPECT_EQ(r.right - r.left, 515);
+    for (UINT_PTR id : {CCorvaniteDialog::kPollTimer, CCorvaniteDialog::kHoverTimer}) {
+      const bool granted = std::find(refused.begin(), refused.end(), id) == refused.end();
+      EXPECT_EQ(KillTimer(wnd, id) != 0, granted) << id;
+    }
+    dlg->DestroyWindow();
+  }
+  CCorvaniteDialog::s_pfnSetTimer = &::SetTimer;
+  g_refusedTimers.clear();
+}
+
 int FakeNumColors256(HDC) { return 256; }
 
 TEST_F(MainWindow, ColourWarningOnceOnSmallPalettes) {
@@ -427,6 +499,13 @@ TEST(LargeFonts, RowsAndFooterTakeTheSecondPositions) {
     };
     EXPECT_EQ(topOf(row.hwndPicture), 62 - 3);
     EXPECT_EQ(topOf(row.hwndName), 62 - 1);
+    // The texts end where they do with small fonts: y + 14.
+    for (HWND w : {row.hwndName, row.hwndTotal, row.hwndUsed, row.hwndFree}) {
+      RECT tr;
+      GetWindowRect(w, &tr);
+      MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&tr), 2);
+      EXPECT_EQ(tr.bottom, 62 + 14);
+    }
     EXPECT_EQ(topOf(GetDlgItem(wnd, IDC_SWAP_TEXT)), 122 + 6 - 1);
     EXPECT_EQ(topOf(GetDlgItem(wnd, IDC_FREE_TEXT)), 122 + 27 - 1);
     EXPECT_EQ(topOf(GetDlgItem(wnd, IDC_MEM_USAGE)), 122 + 3 - 1);

@@ -207,4 +207,21 @@ TEST_F(SettingsTest, SaveThenCloseWhileHiddenKeepsTheStoredPosition) {
   EXPECT_EQ(ReadDword("WinPosY"), 250u);
 }
 
+TEST_F(SettingsTest, ASaveAfterTheKeyWasDeletedWritesTheValuesInForce) {
+  LoadSaveSettings(2, 0xFFFFFFFC, 0);  // start-up
+  g_nWinPosX = 300;
+  g_nWinPosY = 310;
+  g_dwCfgVal1 = CFG_DETECT_CD | CFG_COLOR_WARNED | SHOW_TRAY_ONLY;
+  DeleteSettingsKey();  // by another program while this one runs
+  LoadSaveSettings(45, 0x1C, 1);
+  EXPECT_EQ(ReadDword("Rev"), 6u);
+  EXPECT_EQ(ReadDword("Interval"), 45u);
+  EXPECT_EQ(ReadDword("Drives"), 0x1Cu);
+  EXPECT_EQ(ReadDword("WinPosX"), 300u);
+  EXPECT_EQ(ReadDword("WinPosY"), 310u);
+  EXPECT_EQ(ReadDword("CfgVal1"), static_cast<DWORD>(CFG_DETECT_CD | CFG_COLOR_WARNED | 1));
+  EXPECT_EQ(g_dwCfgVal1, static_cast<std::uint32_t>(CFG_DETECT_CD | CFG_COLOR_WARNED | 1));
+  EXPECT_EQ(g_nWinPosX, 300);
+}
+
 }  // namespace

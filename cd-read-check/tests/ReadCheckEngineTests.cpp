@@ -214,6 +214,27 @@ TEST(ReadCheckStop, StopFromThePumpEndsAtTheNextChunk) {
   }
 }
 
+TEST(ReadCheckStop, StopInsideASubfolderEndsEveryLevel) {
+  Disc d;
+  d.AddFolder("R:\\", "a");
+  d.AddFolder("R:\\a\\", "b");
+  d.AddFile("R:\\a\\b\\", "big", File{3 * 102400});
+  d.AddFile("R:\\a\\b\\", "next", File{1});
+  d.AddFile("R:\\a\\", "sibling", File{1});
+  d.AddFolder("R:\\", "later");
+  d.AddFile("R:\\later\\", "x", File{1});
+  d.AddFile("R:\\", "last", File{1});
+  View v(d);
+  v.onPump = [](View& w) {
+    if (w.pumps == 1) w.TestCd();
+  };
+  v.TestCd();
+  EXPECT_EQ(d.reads, (std::vector<std::string>{"R:\\a\\b\\big:102400"}));
+  EXPECT_EQ(v.boxes.at(0).text, "Check canceled");
+  EXPECT_EQ(d.openFiles, 0);
+  EXPECT_EQ(d.openSearches, 0);  // every level's search closed
+}
+
 TEST(ReadCheckStop, StopStopsEvenWhenTheDiscCannotBeMeasured) {
   Disc d;
   d.AddFile("R:\\", "big", File{5 * 102400});

@@ -442,6 +442,44 @@ TEST(SorventModal, EnterPressesTestCd) {
   EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes);
 }
 
+TEST(SorventModal, AboutBoxDuringACheckHoldsItUntilClosed) {
+  wintest::MessageBoxCatcher boxes;
+  TestableDialog dlg;
+  // As at start-up: the dialog is the application's main window, so the
+  // About box is owned by it.
+  CWinApp app("Sorvent");
+  app.m_pMainWnd = &dlg;
+  bool checkingInAbout = false, ownerEnabledInAbout = true;
+  std::int64_t bytesInAbout = -1;
+  dlg.afterInit = [&](TestableDialog& d) {
+    boxes.Ignore(d.m_hWnd);
+    Click(d, IDC_TEST_CD, true);
+    Click(d, IDC_ABOUT, true);  // arrives through the check's pump
+  };
+  boxes.onShow = [&](HWND box) {
+    if (wintest::WindowText(box) == "About Sorvent") {
+      checkingInAbout = dlg.Checking();
+      bytesInAbout = dlg.BytesChecked();
+      ownerEnabledInAbout = dlg.IsWindowEnabled();
+      // Held: messages run inside the box, the check does not go on.
+      wintest::PumpMessages();
+      EXPECT_EQ(dlg.BytesChecked(), bytesInAbout);
+    } else {
+      Click(dlg, IDOK, true);  // the check's own box: then close the program
+    }
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(checkingInAbout);
+  EXPECT_FALSE(ownerEnabledInAbout);
+  EXPECT_GT(bytesInAbout, -1);
+  EXPECT_LE(bytesInAbout, 102400);
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  EXPECT_EQ(boxes.Boxes()[0].caption, "About Sorvent");
+  // Closing the About box ended only the About box: the check ran to its end.
+  EXPECT_EQ(boxes.Boxes()[1].text, "Check is complete!!!");
+  EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes);
+}
+
 std::string g_logAtClose;
 
 // Reads the log back and clicks Close.

@@ -7,6 +7,7 @@
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
+#include "disk-reporter/tests/win/GdiCount.h"
 #include "platform/win32/testing/WineTest.h"
 
 // Hover buttons on real windows: the cursor is moved for real, looks are read
@@ -207,6 +208,49 @@ TEST(HoverButton, PictureAboveCaption) {
   EXPECT_EQ(Shown(button), button.NormalPicture());
   EXPECT_EQ(pictureAt().x, 18);
   button.DestroyWindow();
+}
+
+// Caption and picture-above-caption buttons through every look: hover,
+// repaint, press with ticks while pressed, release, keyboard selection,
+// leaving with the edge erased, destruction.
+void ExerciseCaptionButtons(Host& host) {
+  for (int style : {0, 30}) {
+    CHoverButton button;
+    RECT r = {10, 10, 79, 70};
+    const char* a = style == 30 ? MAKEINTRESOURCEA(IDB_DRIVE_CD_IN) : nullptr;
+    const char* b = style == 30 ? MAKEINTRESOURCEA(IDB_DRIVE_CD_OUT) : nullptr;
+    UINT id = button.PrepareLook(static_cast<UINT>(21 + style), a, b, nullptr, r, style);
+    ASSERT_TRUE(button.Create("Scan", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, &host, id));
+    ASSERT_TRUE(button.StartHoverTimer());
+    HWND w = button.m_hWnd;
+    MoveOnto(w, 30, 50);
+    ASSERT_TRUE(wintest::PumpUntil([] { return g_nHoverPaintState == 1; }, 1000)) << style;
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 50));
+    wintest::PumpFor(60);
+    SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(30, 50));
+    ReleaseCapture();
+    SendMessageA(w, BM_SETSTATE, TRUE, 0);
+    UpdateWindow(w);
+    SendMessageA(w, BM_SETSTATE, FALSE, 0);
+    UpdateWindow(w);
+    MoveOnto(w, 30, 50);
+    wintest::PumpFor(60);
+    MoveOnto(host.m_hWnd, 250, 120);
+    ASSERT_TRUE(wintest::PumpUntil([] { return g_nHoverPaintState == 0; }, 1000)) << style;
+    wintest::PumpFor(300);  // the edge-erase countdown runs out
+    button.DestroyWindow();
+  }
+}
+
+TEST(HoverButton, CaptionButtonsReleaseEveryObjectTheyCreate) {
+  Host host;
+  ExerciseCaptionButtons(host);  // first use: the system's own objects and caches
+  const std::string before = LiveGdiObjects();
+  ExerciseCaptionButtons(host);
+  wintest::PumpFor(50);
+  EXPECT_EQ(LiveGdiObjects(), before);
 }
 
 int g_refusals = 0;

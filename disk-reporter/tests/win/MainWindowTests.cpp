@@ -13,6 +13,7 @@
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
+#include "disk-reporter/tests/win/GdiCount.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The real main window, created modeless in-process on the fixture drives
@@ -425,23 +426,6 @@ TEST_F(MainWindow, ColourWarningOnceOnSmallPalettes) {
 }  // namespace
 
 namespace {
-
-// Live GDI objects of this process. Wine 8 takes a handle's low word alone
-// as the handle (GetGuiResources reports 0 there), so every slot is asked.
-std::string LiveGdiObjects() {
-  int n[16] = {};
-  for (UINT_PTR i = 1; i < 0x10000; ++i) {
-    DWORD t = GetObjectType(reinterpret_cast<HGDIOBJ>(i));
-    if (t < 16) ++n[t];
-  }
-  std::string s;
-  const char* names[16] = {
-      "",       "pen",      "brush", "dc",     "metadc",    "palette",     "font",       "bitmap",
-      "region", "metafile", "memdc", "extpen", "enhmetadc", "enhmetafile", "colorspace", "?"};
-  for (int t = 1; t < 16; ++t)
-    if (n[t]) s += std::string(names[t]) + " " + std::to_string(n[t]) + "; ";
-  return s;
-}
 
 void ExerciseMainWindow() {
   StoreSettings(kFixtures, kCfg);

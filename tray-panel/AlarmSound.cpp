@@ -7,10 +7,15 @@
 
 namespace lumibar {
 
+bool IsExistingFile(const std::string& name) {
+  DWORD a = GetFileAttributesA(name.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 AlarmSound::~AlarmSound() { Stop(); }
 
 AlarmSound::LoadResult AlarmSound::Load(const std::string& fileName) {
-  if (GetFileAttributesA(fileName.c_str()) == INVALID_FILE_ATTRIBUTES) return LoadResult::Missing;
+  if (!IsExistingFile(fileName)) return LoadResult::Missing;
   HANDLE f = CreateFileA(fileName.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return LoadResult::CannotOpen;

@@ -9,6 +9,9 @@
 
 namespace lumibar {
 
+// A file (not a folder) of this name exists.
+bool IsExistingFile(const std::string& name);
+
 class AlarmSound {
  public:
   // Files larger than this are not read whole and so refused.

@@ -258,6 +258,9 @@ void TForm1::effect3D1Click() {
 
 void TForm1::alarmwithcolor1Click() {
   alarmwithcolor1->SetChecked(!alarmwithcolor1->Checked());
+  // The overlay box is hidden in bars-only mode and shown again only by a
+  // layout with the colour alarm on: switching the alarm on must show it.
+  if (alarmwithcolor1->Checked() && ShowNumbers1->Checked()) PaintBox1->Show();
   RefreshPanel();
 }
 
@@ -331,7 +334,7 @@ void TForm1::SoundFile1Click() {
   Timer1->SetEnabled(false);
   std::string name =
       vcl::InputBox("Enter the name of the sound file", "sound file (size< 10Kb):", SoundFileName);
-  if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+  if (IsExistingFile(name)) {
     SoundFileName = name;
     if (alarmwithsound1->Checked()) LoadAlarmSound();
   } else {

@@ -87,8 +87,14 @@ void TForm1::Label1MouseDown(vcl::TMouseButton button, vcl::TShiftState, int x, 
   Dragging = true;
 }
 
-void TForm1::Label1MouseMove(vcl::TShiftState, int x, int y) {
+void TForm1::Label1MouseMove(vcl::TShiftState shift, int x, int y) {
   if (!Dragging) return;
+  // The button came up where the panel could not see it (the mouse was taken
+  // away): the drag is over, the panel must not follow a free mouse.
+  if (!(shift & vcl::ssLeft)) {
+    Dragging = false;
+    return;
+  }
   // The pressed control moves with the panel, so the point under the mouse stays.
   SetTop(Top() + y - DragOrigin.y);
   SetLeft(Left() + x - DragOrigin.x);

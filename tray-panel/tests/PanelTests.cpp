@@ -341,6 +341,23 @@ TEST(PanelRefresh, AlarmTurnsTheDriveRedAndPlaysTheSound) {
   EXPECT_FALSE(f->Sound.Play());
 }
 
+TEST(PanelRefresh, ColourAlarmSwitchedOnAfterBarsOnlyShowsTheRedNumber) {
+  // Q: has no drive behind it: it always alarms.
+  SeedSettings({{"Drives", "SQ"}, {"ShowUsed", "0"}});
+  auto f = MakePanel();
+  f->Timer1->SetEnabled(false);
+  f->ShowNumbers1Click();  // bars only: the overlay box is hidden
+  EXPECT_FALSE(f->PaintBox1->Visible());
+  f->ShowNumbers1Click();  // numbers again, colour alarm still off
+  ASSERT_TRUE(f->ShowNumbers1->Checked());
+  f->alarmwithcolor1Click();
+  ASSERT_TRUE(f->AlarmRaised);
+  EXPECT_TRUE(f->PaintBox1->Visible());
+  RECT line{f->Label1->Left(), f->Label1->Top(), f->Label1->Left() + f->Label1->Width(),
+            f->Label1->Top() + f->Label1->Height()};
+  EXPECT_GT(CountPixels(f->Panel1->Handle(), line, kRed), 5);
+}
+
 TEST(PanelRefresh, SoundFileThatCannotBeOpenedKeepsTheHeldSound) {
   ASSERT_TRUE(WriteBytes("C:\\held.wav", wavefixture::WaveBytes(2000)));
   ASSERT_TRUE(WriteBytes("C:\\locked.wav", wavefixture::WaveBytes(3000)));
@@ -442,6 +459,16 @@ TEST(PanelMove, DraggingWithTheLeftButtonMovesThePanel) {
   EXPECT_EQ(WindowRectOf(f->Handle()).left, after.left);
   SendMessageA(f->Panel1->Handle(), WM_CANCELMODE, 0, 0);
   ReleaseCapture();
+
+  // The mouse taken away mid-drag (the button comes up elsewhere): a later
+  // move with no button down ends the drag instead of moving the panel.
+  Mouse(f->Panel1, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+  ASSERT_TRUE(f->Dragging);
+  ReleaseCapture();
+  Mouse(f->Panel1, WM_MOUSEMOVE, x + 40, y + 40);
+  EXPECT_FALSE(f->Dragging);
+  EXPECT_EQ(WindowRectOf(f->Handle()).left, after.left);
+  EXPECT_EQ(WindowRectOf(f->Handle()).top, after.top);
 }
 
 TEST(PanelMove, AutoPositionPutsThePanelIntoTheCaptionOfTheWindowInFront) {
@@ -557,6 +584,19 @@ TEST(PanelCommands, PromptsHoldTheirRanges) {
   ASSERT_FALSE(answers.Catcher().Boxes().empty());
   EXPECT_EQ(answers.Catcher().Boxes().back().text, "No such file");
   EXPECT_EQ(answers.Asked_().back().prompt, "sound file (size< 10Kb):");
+  // A folder is no sound file either.
+  size_t boxes = answers.Catcher().Boxes().size();
+  answers.Answer("C:\\windows");
+  f->SoundFile1Click();
+  EXPECT_EQ(f->SoundFileName, "diskalarm.wav");
+  ASSERT_EQ(answers.Catcher().Boxes().size(), boxes + 2);  // the prompt and the message
+  EXPECT_EQ(answers.Catcher().Boxes().back().text, "No such file");
+  // A stored folder name switches the sound alarm off as a missing file does.
+  f->alarmwithsound1->SetChecked(true);
+  f->SoundFileName = "C:\\windows";
+  f->LoadAlarmSound();
+  EXPECT_FALSE(f->alarmwithsound1->Checked());
+  f->SoundFileName = "diskalarm.wav";
 
   // The drive prompt repeats while the drives add up to nothing.
   answers.Answer("Q");

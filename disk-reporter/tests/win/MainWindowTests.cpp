@@ -173,6 +173,39 @@ TEST_F(MainWindow, FourRowsFooterAndLayout) {
   dlg->DestroyWindow();
 }
 
+TEST_F(MainWindow, FewerRowsMoveTheFooterUp) {
+  const struct {
+    std::uint32_t drives;
+    std::size_t rows;
+  } cases[] = {{0, 0}, {1u << ('E' - 'A'), 1}};
+  for (const auto& c : cases) {
+    StoreSettings(c.drives, kCfg);
+    auto dlg = OpenMainWindow();
+    HWND wnd = dlg->m_hWnd;
+    const int b = 40 + 20 * static_cast<int>(c.rows);
+    EXPECT_EQ(dlg->Rows().size(), c.rows);
+    EXPECT_EQ(dlg->RowsBottom(), b);
+    RECT r;
+    GetWindowRect(wnd, &r);
+    EXPECT_EQ(r.right - r.left, 515);
+    EXPECT_EQ(r.bottom - r.top, b + 80);
+    auto topOf = [&](HWND w) {
+      RECT cr;
+      GetWindowRect(w, &cr);
+      MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&cr), 2);
+      return cr.top;
+    };
+    EXPECT_EQ(topOf(GetDlgItem(wnd, IDC_FOOTER)), b);
+    EXPECT_EQ(topOf(GetDlgItem(wnd, IDC_TOTAL_TEXT)), b + 6);
+    EXPECT_EQ(topOf(dlg->QuitButton().m_hWnd), b + 27);
+    if (c.rows == 0) {
+      EXPECT_EQ(wintest::DlgItemText(wnd, IDC_TOTAL_TEXT), "     0.00 kB          ");
+      dlg->PollTick();  // a poll over no rows
+    }
+    dlg->DestroyWindow();
+  }
+}
+
 TEST_F(MainWindow, WritingAFileRedrawsThatRowAtTheNextPoll) {
   StoreSettings(1u << ('E' - 'A'), kCfg);
   auto dlg = OpenMainWindow();
@@ -264,6 +297,10 @@ TEST_F(MainWindow, AMediumThatGoesRaisesOneNoticePerPollAndNoNestedPoll) {
   EXPECT_EQ(g_nestedNotices, 0);
   EXPECT_EQ(wintest::WindowText(h.hwndName), "No Disk (H:)");
   EXPECT_EQ(wintest::WindowText(h.hwndTotal), " ");
+  // Its bar is blanked by what the poll invalidated alone.
+  RedrawWindow(dlg->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(ClientPixel(dlg->m_hWnd, 230, 100 + 7), GetSysColor(COLOR_INACTIVEBORDER));
+  EXPECT_EQ(ClientPixel(dlg->m_hWnd, 182, 100 + 7), GetSysColor(COLOR_INACTIVEBORDER));
   EXPECT_NE(reinterpret_cast<HBITMAP>(SendMessageA(h.hwndPicture, STM_GETIMAGE, IMAGE_BITMAP, 0)),
             in);
   // The medium came back during the notice: the next poll sees it.

@@ -169,6 +169,39 @@ TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
   button.DestroyWindow();
 }
 
+// After a click the cursor leaves without a mouse move over the button: the
+// countdown erases the edge on the ticks outside, and stops at 0.
+TEST(HoverButton, EdgeEraseCountdownAfterAClick) {
+  Host host;
+  CHoverButton button;
+  RECT r = {10, 10, 110, 40};
+  UINT id = button.PrepareLook(8, nullptr, nullptr, nullptr, r, 0);
+  ASSERT_TRUE(button.Create("Go", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, &host, id));
+  ASSERT_TRUE(button.StartHoverTimer());
+  HWND w = button.m_hWnd;
+  MoveOnto(w, 50, 15);
+  ASSERT_TRUE(wintest::PumpUntil([] { return g_nHoverPaintState == 1; }, 1000));
+  SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 15));
+  UpdateWindow(w);
+  EXPECT_EQ(button.EdgeCountdown(), 10);  // the sunken edge
+  wintest::PumpFor(60);                   // ticks while pressed count nothing down
+  EXPECT_EQ(button.EdgeCountdown(), 10);
+  EXPECT_EQ(g_nHoverPaintState, 0);
+  SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(50, 15));
+  ReleaseCapture();
+  wintest::PumpFor(60);  // inside: nothing erased
+  EXPECT_EQ(button.EdgeCountdown(), 10);
+  POINT away = {250, 120};
+  ClientToScreen(host.m_hWnd, &away);
+  SetCursorPos(away.x, away.y);  // no mouse move reaches the button
+  ASSERT_TRUE(wintest::PumpUntil([&] { return button.EdgeCountdown() == 0; }, 1000));
+  wintest::PumpFor(60);
+  EXPECT_EQ(button.EdgeCountdown(), 0);
+  EXPECT_EQ(Pixel(w, 50, 0), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(Pixel(w, 50, 29), GetSysColor(COLOR_BTNFACE));
+  button.DestroyWindow();
+}
+
 TEST(HoverButton, PictureAboveCaption) {
   Host host;
   CHoverButton button;

@@ -347,6 +347,11 @@ LRESULT TGraphicPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return reinterpret_cast<LRESULT>(childBrush_.get());
       }
       break;
+    case WM_SIZE:
+      // The bevels follow the edges: a resize must repaint the old edges too,
+      // not only the area it uncovers.
+      ::InvalidateRect(Handle(), nullptr, FALSE);
+      break;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lp) != Handle()) {
         mouseDown_ = false;

@@ -434,6 +434,32 @@ TEST(PanelLayout, NumbersBarsBothAndShadows) {
   EXPECT_TRUE(f->Label2->Visible() && f->Label4->Visible());
 }
 
+TEST(PanelLayout, ResizingRepaintsTheFrame) {
+  SeedSettings({{"Drives", "S"}});
+  auto f = MakePanel();
+  f->Timer1->SetEnabled(false);
+  HWND p = f->Panel1->Handle();
+  auto pixel = [&](int x, int y) {
+    HDC dc = GetDC(p);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(p, dc);
+    return c;
+  };
+  // Widened (as a longer drive line does) and narrowed again: the frame's old
+  // right edge must not stay behind, and the new one must be drawn.
+  for (int grow : {40, -40}) {
+    UpdateWindow(p);
+    int oldRight = f->Width() - 1;
+    f->SetWidth(f->Width() + grow);
+    UpdateWindow(p);
+    int x = grow > 0 ? oldRight : f->Width() - 1;  // the old edge, or the new one
+    COLORREF top = pixel(x, 0), bottom = pixel(x, f->Height() - 1);
+    RedrawWindow(p, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(top, pixel(x, 0)) << "grow " << grow;
+    EXPECT_EQ(bottom, pixel(x, f->Height() - 1)) << "grow " << grow;
+  }
+}
+
 // ---- dragging and auto-position -------------------------------------------------------
 
 TEST(PanelMove, DraggingWithTheLeftButtonMovesThePanel) {

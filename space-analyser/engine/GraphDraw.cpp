@@ -58,9 +58,10 @@ void TGraphDraw::DrawBars(TChartCanvas& canvas, int x, int y, int w, int h, bool
   PlotTop = y + 2 * ch;
   PlotBottom = y + h - (5 * ch / 2);
   BarWidth = n > 0 ? (PlotRight - PlotLeft) / n : 0;
-  // A box too small for a plot shows nothing (and the hit test selects nothing).
+  // A box too small for a plot shows nothing, and the hit test selects
+  // nothing in it (BarWidth 0): a box too low for bars included.
   if (BarWidth <= 0 || PlotBottom <= PlotTop) {
-    BarWidth = std::max(BarWidth, 0);
+    BarWidth = 0;
     return;
   }
   const int bottom = PlotBottom - 1;

@@ -36,6 +36,23 @@ struct FolderIdHash {
   }
 };
 
+// A folder listing, closed when it goes (also when memory runs out in it).
+class FindHandle {
+ public:
+  FindHandle(const std::string& pattern, WIN32_FIND_DATAA& fd)
+      : h_(FindFirstFileA(pattern.c_str(), &fd)) {}
+  ~FindHandle() {
+    if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  bool Open() const { return h_ != INVALID_HANDLE_VALUE; }
+  bool Next(WIN32_FIND_DATAA& fd) const { return FindNextFileA(h_, &fd) != FALSE; }
+
+ private:
+  HANDLE h_;
+};
+
 bool IsDots(const char* name) {
   return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
@@ -174,33 +191,41 @@ void TScanDisk::ScanTree(TDiskItem* top, WalkState& state) {
       TotalBytes += size;
     };
 
+    // Files listed so far are linked behind the folders also when memory
+    // runs out on the way, so the tree owns every node made.
+    struct LinkFiles {
+      TDiskItem*& lastFolder;
+      TDiskItem*& firstFile;
+      TDiskItem* folder;
+      ~LinkFiles() { (lastFolder ? lastFolder->Next : folder->Child) = firstFile; }
+    } link{lastFolder, firstFile, folder};
+
     WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((folder->Path + "\\*.*").c_str(), &fd);
-    if (StatusBar) StatusBar("Scanning " + folder->Path);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          if (IsDots(fd.cFileName)) continue;
-          TDiskItem* item = NewEntry(*folder, fd, ikFolder);
-          (lastFolder ? lastFolder->Next : folder->Child) = item;
-          lastFolder = item;
-        } else if (state.singleListing) {
-          addFile(fd);
-        }
-      } while (FindNextFileA(find, &fd));
-      FindClose(find);
+    {
+      FindHandle find(folder->Path + "\\*.*", fd);
+      if (StatusBar) StatusBar("Scanning " + folder->Path);
+      if (find.Open()) {
+        do {
+          if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (IsDots(fd.cFileName)) continue;
+            TDiskItem* item = NewEntry(*folder, fd, ikFolder);
+            (lastFolder ? lastFolder->Next : folder->Child) = item;
+            lastFolder = item;
+          } else if (state.singleListing) {
+            addFile(fd);
+          }
+        } while (find.Next(fd));
+      }
     }
     if (!state.singleListing) {
-      find = FindFirstFileA((folder->Path + "\\" + FileMask).c_str(), &fd);
-      if (find != INVALID_HANDLE_VALUE) {
+      FindHandle find(folder->Path + "\\" + FileMask, fd);
+      if (find.Open()) {
         do {
           if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDots(fd.cFileName))
             addFile(fd);
-        } while (FindNextFileA(find, &fd));
-        FindClose(find);
+        } while (find.Next(fd));
       }
     }
-    (lastFolder ? lastFolder->Next : folder->Child) = firstFile;
   };
 
   struct Frame {

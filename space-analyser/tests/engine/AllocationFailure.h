@@ -1,8 +1,11 @@
 #pragma once
 // Makes the test program's operator new fail: after `n` more allocations
-// every allocation throws std::bad_alloc, until Reset. For the paths that
+// every allocation throws std::bad_alloc, until Reset. LiveAllocations counts
+// what is still allocated, so a test can show a leak. For the paths that
 // must end one operation, not the process, when memory runs out.
 namespace enginetest {
 void FailAllocationsAfter(long n);
 void ResetAllocationFailure();
+// Blocks from operator new not yet deleted (to show a leak).
+long LiveAllocations();
 }  // namespace enginetest

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "space-analyser/engine/GraphDraw.h"
 #include "space-analyser/tests/engine/RecordingCanvas.h"
@@ -268,6 +269,18 @@ TEST(Chart, BoxesTooSmallDrawNothingAndSelectNothing) {
       g.HitTest(0, 0);
       EXPECT_EQ(g.Selected, -1);
       EXPECT_GE(g.Radius, 0);
+    }
+    // Wide enough for the items but too low to plot them, and the reverse:
+    // nothing shows, so a click anywhere in the box selects nothing.
+    for (auto [w, h] : {std::pair{300, 10}, std::pair{10, 300}}) {
+      TGraphDraw g = Chart({10, 20}, bar);
+      RecordingCanvas canvas;
+      g.Draw(canvas, 0, 0, w, h, false, 1);
+      EXPECT_TRUE(canvas.calls.empty()) << bar << " " << w << "x" << h;
+      for (int x = 0; x < w; x += 5) {
+        g.HitTest(x, h / 2);
+        EXPECT_EQ(g.Selected, -1) << bar << " " << w << "x" << h << " at " << x;
+      }
     }
     TGraphDraw empty;
     empty.Bar = bar;

@@ -15,6 +15,7 @@
 
 namespace {
 std::atomic<long> allocationsLeft{-1};
+std::atomic<long> liveAllocations{0};
 }
 
 void* operator new(std::size_t size) {
@@ -22,19 +23,29 @@ void* operator new(std::size_t size) {
     allocationsLeft = 0;
     throw std::bad_alloc();
   }
-  if (void* p = std::malloc(size ? size : 1)) return p;
+  if (void* p = std::malloc(size ? size : 1)) {
+    ++liveAllocations;
+    return p;
+  }
   throw std::bad_alloc();
 }
 #if defined(__GNUC__) && !defined(__clang__)
 // GCC takes the free of what this operator new returned for a mismatch.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  if (p) --liveAllocations;
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  if (p) --liveAllocations;
+  std::free(p);
+}
 
 namespace enginetest {
 void FailAllocationsAfter(long n) { allocationsLeft = n; }
 void ResetAllocationFailure() { allocationsLeft = -1; }
+long LiveAllocations() { return liveAllocations.load(); }
 }  // namespace enginetest
 
 using namespace enginetest;

@@ -44,6 +44,32 @@ void SparseFile(const std::string& path, std::int64_t size) {
   CloseHandle(f);
 }
 
+// Whether a handle that does not share deletion holds the folder open (a
+// folder listing under way does).
+bool FolderHeldOpen(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(h);
+  return false;
+}
+
+// Two different times, so that taking one for the other shows.
+constexpr std::uint64_t kLastWrite = 127000000000000000ULL;   // 2003-06-13
+constexpr std::uint64_t kLastAccess = 126300000000000000ULL;  // 2001-03-25
+
+void SetTimes(const std::string& path, std::uint64_t lastWrite, std::uint64_t lastAccess) {
+  HANDLE f = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  auto ft = [](std::uint64_t t) {
+    return FILETIME{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+  };
+  FILETIME w = ft(lastWrite), a = ft(lastAccess);
+  EXPECT_TRUE(SetFileTime(f, nullptr, &a, &w));
+  CloseHandle(f);
+}
+
 // Wine has no Win32 call that makes a Unix symlink (CreateSymbolicLinkA is
 // a stub there), so the test runs the host's ln through the \\?\unix\ path.
 bool UnixSymlink(const std::string& folder, const std::string& name, const std::string& target) {
@@ -134,6 +160,7 @@ class ScanTest : public ::testing::Test {
     wintest::MakeDirs("T:\\sz\\big");
     for (const char* n : {"f100a", "f100b", "f100c"}) File(std::string("T:\\sz\\") + n, 100);
     File("T:\\sz\\sub\\f50", 50);
+    SetTimes("T:\\sz\\sub\\f50", kLastWrite, kLastAccess);
     SparseFile("T:\\sz\\big\\sparse.bin", 5000000000LL);
     // Mask and size rule.
     wintest::MakeDirs("T:\\mk\\a.txt");
@@ -246,6 +273,8 @@ TEST_F(ScanTest, SizesTotalsOrderAndEntryFields) {
   EXPECT_EQ(f50->CreationTime, t64(data.ftCreationTime));
   EXPECT_EQ(f50->LastWriteTime, t64(data.ftLastWriteTime));
   EXPECT_EQ(f50->LastAccessTime, t64(data.ftLastAccessTime));
+  EXPECT_EQ(f50->LastWriteTime, kLastWrite);
+  EXPECT_EQ(f50->LastAccessTime, kLastAccess);
   EXPECT_NE(f50->LastWriteTime, 0u);
   EXPECT_FALSE(f50->Deleted);
 
@@ -498,9 +527,11 @@ TEST_F(ScanTest, RootsAndMasksThatCouldReachOtherFoldersAreRefused) {
 }
 
 TEST_F(ScanTest, RunningOutOfMemoryEndsTheScanNotTheProgram) {
+  scan.StatusBar = {};
+  scan.RootPath = "T:\\mk";
   int failures = 0;
   for (long n = 0; n < 200; n += 2) {
-    scan.RootPath = "T:\\mk";
+    const long live = LiveAllocations();
     FailAllocationsAfter(n);
     try {
       scan.Scan();
@@ -515,9 +546,14 @@ TEST_F(ScanTest, RunningOutOfMemoryEndsTheScanNotTheProgram) {
     ++failures;
     EXPECT_EQ(scan.Root, nullptr);
     EXPECT_EQ(scan.FileCount + scan.FolderCount + scan.TotalBytes, 0);
+    // Every node made before memory ran out was released with the tree.
+    EXPECT_EQ(LiveAllocations(), live) << "after " << n << " allocations";
   }
   ResetAllocationFailure();
   EXPECT_GT(failures, 5);
+  // A listing under way when memory ran out was closed too.
+  for (const char* folder : {"T:\\mk", "T:\\mk\\a.txt", "T:\\mk\\docs", "T:\\mk\\docs\\deeper"})
+    EXPECT_FALSE(FolderHeldOpen(folder)) << folder << " is still being listed";
   ASSERT_NE(scan.Root, nullptr);
   EXPECT_EQ(scan.FileCount, 7);
 }

@@ -143,7 +143,12 @@ LRESULT TForm1::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   // The shell tells every top-level window when it starts again: a panel that
   // lives in its icon must get the icon back to stay reachable.
   static const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
-  if (msg == taskbarCreated && taskbarCreated) TaskIcon1->ShellRestarted();
+  if (msg == taskbarCreated && taskbarCreated) {
+    bool hadIcon = TaskIcon1->Active();
+    TaskIcon1->ShellRestarted();
+    // The icon could not come back: a hidden panel shows itself instead.
+    if (hadIcon && !TaskIcon1->Active() && !IsWindowVisible(Handle())) Show();
+  }
   return vcl::TForm::WndProc(msg, wp, lp);
 }
 

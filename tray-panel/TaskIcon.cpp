@@ -44,7 +44,8 @@ void TTaskIcon::SetTaskIconID(int value) {
 }
 
 void TTaskIcon::ShellRestarted() {
-  if (FActive) AddTrayIcon();
+  // Refused: the icon is no longer there, so it is not active.
+  if (FActive && !AddTrayIcon()) FActive = false;
 }
 
 void TTaskIcon::FillIconData(NOTIFYICONDATAA& data) const {

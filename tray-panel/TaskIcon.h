@@ -33,7 +33,8 @@ class TTaskIcon : public vcl::TWinControl {
   void SetToolTip(const std::string& value);
   int TaskIconID() const { return FTaskIconID; }
   void SetTaskIconID(int value);
-  // Adds an active icon again after the shell restarted (its icons are gone).
+  // Adds an active icon again after the shell restarted (its icons are gone);
+  // when the shell refuses it, the icon becomes inactive.
   void ShellRestarted();
 
   vcl::TNotifyEvent OnClick;

@@ -240,6 +240,20 @@ TEST(PanelIcon, ThePanelNeverHidesWithoutAnIcon) {
   SendMessageA(f->Handle(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].message, static_cast<DWORD>(NIM_ADD));
+  EXPECT_FALSE(IsWindowVisible(f->Handle()));
+
+  // It starts again and refuses the icon: the hidden panel shows itself, and
+  // the icon counts as gone (the next minimise adds it anew).
+  g_refuse = true;
+  SendMessageA(f->Handle(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(IsWindowVisible(f->Handle()));
+  EXPECT_FALSE(f->TaskIcon1->Active());
+  g_refuse = false;
+  g_calls.clear();
+  f->Minimize1Click();
+  ASSERT_FALSE(g_calls.empty());
+  EXPECT_EQ(g_calls[0].message, static_cast<DWORD>(NIM_ADD));
+  EXPECT_FALSE(IsWindowVisible(f->Handle()));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 //    ratio to a bare depth-first _open/_read walk of the same files in the
 //    same chunks, both run here.
 // 2. Adding log lines at the end of the log, as a ratio to rewriting the
-//    log's whole text for every line.
+//    log's whole text for every line, and the cost of a line in a long log
+//    as a ratio to its cost in an empty one.
 #include <windows.h>
 #include <commctrl.h>
 #include <fcntl.h>
@@ -155,6 +156,20 @@ int main(int argc, char** argv) {
   const double rewriteS = Now() - t0;
   std::printf("log append at end / whole-text rewrite: %.3f  (%d lines: %.1f ms against %.1f ms)\n",
               appendS / rewriteS, lines, appendS * 1000, rewriteS * 1000);
+
+  // The same lines added to a log that already holds many: near 1 when a
+  // line costs the same however long the log is.
+  const int block = quick ? 300 : 1000, before = quick ? 3000 : 10000;
+  dlg.ClearLog();
+  t0 = Now();
+  for (int i = 0; i < block; ++i) dlg.AppendLog(line);
+  const double emptyS = Now() - t0;
+  for (int i = block; i < before; ++i) dlg.AppendLog(line);
+  t0 = Now();
+  for (int i = 0; i < block; ++i) dlg.AppendLog(line);
+  const double longS = Now() - t0;
+  std::printf("log append after %d lines / into an empty log: %.2f  (%d lines: %.1f ms against %.1f ms)\n",
+              before, longS / emptyS, block, longS * 1000, emptyS * 1000);
   dlg.DestroyWindow();
   return 0;
 }

@@ -362,6 +362,20 @@ TEST_F(SorventDialogTest, LogKeepsEveryLinePastTheEditsDefaultLimit) {
   EXPECT_EQ(dlg.m_editLog.GetLineCount(), 1001);
 }
 
+TEST_F(SorventDialogTest, LogLinesGoToTheEndWhateverTheUserSelected) {
+  // The log is not read-only: text the user typed or selected stays where
+  // it is, and every line goes after it. Multi-byte text makes the length
+  // in bytes differ from the length in characters.
+  dlg.m_editLog.SetWindowText("\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE typed by the user");
+  dlg.m_editLog.SetSel(0, 4);
+  dlg.AppendLog("R:\\a Error: ");
+  dlg.m_editLog.SetSel(2, 2);
+  dlg.AppendLog("R:\\\xE6\x97\xA5 Error: Permission denied");
+  EXPECT_EQ(Text(dlg, IDC_LOG),
+            "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE typed by the userR:\\a Error: \r\n"
+            "R:\\\xE6\x97\xA5 Error: Permission denied\r\n");
+}
+
 namespace {
 // Long names need the \\?\ form to be made and removed.
 std::wstring LongPath(const std::string& tail) {

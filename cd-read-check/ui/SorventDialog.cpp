@@ -1,6 +1,7 @@
 #include "cd-read-check/ui/SorventDialog.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "cd-read-check/resources/resource.h"
 #include "cd-read-check/ui/AboutDialog.h"
@@ -206,11 +207,11 @@ void CSorventDialog::SetButtonCaption(const std::string& text) {
 void CSorventDialog::ClearLog() { m_editLog.SetWindowText(""); }
 
 void CSorventDialog::AppendLog(const std::string& line) {
-  // Append at the end instead of rewriting the whole text per line. The
-  // length in bytes is at least the length in characters, so the caret
-  // lands at the end.
-  int end = m_editLog.GetWindowTextLength();
-  m_editLog.SetSel(end, end);
+  // Append at the end instead of rewriting the whole text per line. A
+  // position past the end is taken as the end; asking for the length would
+  // cost a conversion of the whole text per line, so a long log would fill
+  // in quadratic time.
+  m_editLog.SetSel(INT_MAX, INT_MAX);
   m_editLog.ReplaceSel((line + "\r\n").c_str());
 }
 

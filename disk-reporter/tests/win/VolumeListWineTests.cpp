@@ -6,11 +6,12 @@
 
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/volumes/VolumeList.h"
+#include "disk-reporter/volumes/Win32VolumeSystem.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The real volume calls on the prefix's fixture drives (see CMakeLists.txt):
-// E: fixed "DATA", F: CD "DISC", G: network "SHARE", H: floppy "FLOPPY", all
-// folders of the host file system.
+// E: fixed "DATA", F: CD "DISC", G: network "SHARE", H: floppy "FLOPPY", I:
+// fixed with a 30-character label, all folders of the host file system.
 namespace {
 
 constexpr std::uint32_t kFixtureMask = 0xF0;  // E: F: G: H:
@@ -144,6 +145,28 @@ TEST_F(VolumeListWine, FloppyWithoutMediumAndBack) {
   list.RefreshVolumeSizes();
   EXPECT_TRUE(list.m_bMediaChanged);
   EXPECT_STREQ(h.szLabel, "Floppy");
+}
+
+TEST_F(VolumeListWine, ALabelLongerThanTheEntryIsReadAndCut) {
+  // I: carries an NTFS-length label: a 16-byte buffer would make the read fail.
+  g_dwDrives = 1u << ('I' - 'A');
+  list.BuildVolumeList();
+  list.RefreshVolumeSizes();
+  ASSERT_EQ(list.m_nCount, 1);
+  EXPECT_STREQ(list.m_pEntries[0].szLabel, "Archiveofthearc");
+}
+
+// The Windows 9x way to the 64-bit call: kernel32.dll by its full path in the
+// system folder, held while the call is in use.
+TEST(Win32VolumeSystem, FindsTheExtendedCallInTheSystemFolderCopy) {
+  Win32VolumeSystem sys;
+  ASSERT_EQ(sys.FindFreeSpaceEx(true), FreeSpaceExLookup::kFound);
+  ASSERT_EQ(sys.FindFreeSpaceEx(true), FreeSpaceExLookup::kFound);  // a second look holds one
+  std::uint64_t total = 0, free = 0;
+  ASSERT_TRUE(sys.FreeSpaceEx("E:\\", &total, &free));
+  EXPECT_GT(total, 0u);
+  EXPECT_LE(free, total);
+  EXPECT_FALSE(sys.FreeSpaceEx("Q:\\", &total, &free));  // no such drive
 }
 
 }  // namespace

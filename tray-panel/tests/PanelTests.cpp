@@ -358,6 +358,27 @@ TEST(PanelRefresh, ColourAlarmSwitchedOnAfterBarsOnlyShowsTheRedNumber) {
   EXPECT_GT(CountPixels(f->Panel1->Handle(), line, kRed), 5);
 }
 
+TEST(PanelRefresh, RefreshesPaintsAndLayoutsLeaveNoGdiObjects) {
+  // Q: alarms, so the red overlay is painted as well.
+  SeedSettings({{"Drives", "SQ"}, {"ColorAlarm", "1"}});
+  auto f = MakePanel();
+  f->Timer1->SetEnabled(false);
+  auto round = [&] {
+    f->RefreshPanel();
+    RedrawWindow(f->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    f->ShowNumbers1Click();  // bars only
+    f->ShowNumbers1Click();  // both again
+    f->effect3D1Click();
+    f->effect3D1Click();
+    f->TaskIcon1->SetToolTip(std::to_string(GetTickCount()));
+  };
+  round();  // the first round makes what is kept for the run
+  std::string before = LiveGdiObjects();
+  ASSERT_NE(before.find("type 6:"), std::string::npos) << before;  // the count sees the fonts
+  for (int i = 0; i < 20; ++i) round();
+  EXPECT_EQ(LiveGdiObjects(), before);
+}
+
 TEST(PanelRefresh, SoundFileThatCannotBeOpenedKeepsTheHeldSound) {
   ASSERT_TRUE(WriteBytes("C:\\held.wav", wavefixture::WaveBytes(2000)));
   ASSERT_TRUE(WriteBytes("C:\\locked.wav", wavefixture::WaveBytes(3000)));

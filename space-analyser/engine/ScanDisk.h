@@ -56,7 +56,8 @@ class TScanDisk {
   // Writes the scan as a "Cindertallow 1" file: to a temporary file beside
   // FileName, which then replaces FileName, so the target holds either the
   // old file or the whole new one. Throws EEngineError with the file layer's
-  // text on failure, and when there is no scan to save.
+  // text on failure, "Out of memory" when memory runs out, and when there is
+  // no scan to save.
   void SaveToFile(const std::string& fileName) const;
 
   // Replaces settings, counters and tree by those of the file. The file is
@@ -76,4 +77,5 @@ class TScanDisk {
   struct WalkState;
   void ScanTree(TDiskItem* top, WalkState& state);
   void SetScanTimeNow();
+  void Save(const std::string& fileName) const;
 };

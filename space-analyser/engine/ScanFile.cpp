@@ -602,6 +602,14 @@ class AtomicFile {
 
 void TScanDisk::SaveToFile(const std::string& fileName) const {
   if (!Root) throw EEngineError("There is no scan to save");
+  try {
+    Save(fileName);
+  } catch (const std::bad_alloc&) {
+    throw EEngineError("Out of memory");  // the temporary file is gone, the target untouched
+  }
+}
+
+void TScanDisk::Save(const std::string& fileName) const {
   const std::string sep = FormatSettings().DecimalSeparator;
   AtomicFile file(fileName);
   std::string out;

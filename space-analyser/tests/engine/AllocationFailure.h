@@ -5,6 +5,9 @@
 // must end one operation, not the process, when memory runs out.
 namespace enginetest {
 void FailAllocationsAfter(long n);
+// Only the allocation after `n` more fails; later ones succeed again (one
+// large block that cannot be had), so the error message itself fits.
+void FailOneAllocationAfter(long n);
 void ResetAllocationFailure();
 // Blocks from operator new not yet deleted (to show a leak).
 long LiveAllocations();

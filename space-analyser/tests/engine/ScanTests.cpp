@@ -529,33 +529,42 @@ TEST_F(ScanTest, RootsAndMasksThatCouldReachOtherFoldersAreRefused) {
 TEST_F(ScanTest, RunningOutOfMemoryEndsTheScanNotTheProgram) {
   scan.StatusBar = {};
   scan.RootPath = "T:\\mk";
-  int failures = 0;
-  for (long n = 0; n < 200; n += 2) {
-    const long live = LiveAllocations();
-    FailAllocationsAfter(n);
-    try {
-      scan.Scan();
-      ResetAllocationFailure();
-      break;
-    } catch (const EEngineError& e) {
-      ResetAllocationFailure();
-      EXPECT_STREQ(e.what(), "Out of memory");
-    } catch (const std::bad_alloc&) {
-      ResetAllocationFailure();  // not even the message fitted
+  for (bool once : {false, true}) {
+    ReleaseDiskTree(scan.Root);  // so that what a failed scan leaves can be counted
+    scan.Root = nullptr;
+    int failures = 0, messages = 0;
+    for (long n = 0; n < 200; n += 2) {
+      const long live = LiveAllocations();
+      once ? FailOneAllocationAfter(n) : FailAllocationsAfter(n);
+      try {
+        scan.Scan();
+        ResetAllocationFailure();
+        break;
+      } catch (const EEngineError& e) {
+        ResetAllocationFailure();
+        EXPECT_STREQ(e.what(), "Out of memory");
+        ++messages;
+      } catch (const std::bad_alloc&) {
+        ResetAllocationFailure();  // not even the message fitted
+      }
+      ++failures;
+      EXPECT_EQ(scan.Root, nullptr);
+      EXPECT_EQ(scan.FileCount + scan.FolderCount + scan.TotalBytes, 0);
+      // Every node made before memory ran out was released with the tree.
+      EXPECT_EQ(LiveAllocations(), live) << "after " << n << " allocations";
     }
-    ++failures;
-    EXPECT_EQ(scan.Root, nullptr);
-    EXPECT_EQ(scan.FileCount + scan.FolderCount + scan.TotalBytes, 0);
-    // Every node made before memory ran out was released with the tree.
-    EXPECT_EQ(LiveAllocations(), live) << "after " << n << " allocations";
+    ResetAllocationFailure();
+    EXPECT_GT(failures, 5);
+    if (once) {
+      EXPECT_GT(messages, 0);  // with one block missing the message fits
+    }
+    // A listing under way when memory ran out was closed too.
+    for (const char* folder :
+         {"T:\\mk", "T:\\mk\\a.txt", "T:\\mk\\docs", "T:\\mk\\docs\\deeper"})
+      EXPECT_FALSE(FolderHeldOpen(folder)) << folder << " is still being listed";
+    ASSERT_NE(scan.Root, nullptr);
+    EXPECT_EQ(scan.FileCount, 7);
   }
-  ResetAllocationFailure();
-  EXPECT_GT(failures, 5);
-  // A listing under way when memory ran out was closed too.
-  for (const char* folder : {"T:\\mk", "T:\\mk\\a.txt", "T:\\mk\\docs", "T:\\mk\\docs\\deeper"})
-    EXPECT_FALSE(FolderHeldOpen(folder)) << folder << " is still being listed";
-  ASSERT_NE(scan.Root, nullptr);
-  EXPECT_EQ(scan.FileCount, 7);
 }
 
 TEST_F(ScanTest, RealScanSavesAndLoadsBackWholeAndSaveNeverHalfReplaces) {

@@ -281,6 +281,24 @@ TEST_F(SorventDialogTest, DiscThatCannotBeMeasuredShowsTheSystemTextAndStartsNot
   EXPECT_FALSE(dlg.Checking());
 }
 
+TEST_F(SorventDialogTest, StopStopsEvenWhenTheDiscCanNoLongerBeMeasured) {
+  // During the check the selection moves to a drive that cannot be
+  // measured; the STOP click shows the error box and still stops.
+  int q = dlg.m_comboDrive.AddString("Q:\\");
+  ASSERT_EQ(q, 0);  // sorted before R:
+  dlg.m_comboDrive.SetCurSel(1);
+  Click(dlg, IDC_TEST_CD, true);
+  ::PostMessageA(dlg.m_comboDrive.m_hWnd, CB_SETCURSEL, 0, 0);
+  Click(dlg, IDC_TEST_CD, true);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return catcher->Boxes().size() >= 2 && !dlg.Checking(); }));
+  EXPECT_EQ(catcher->Boxes()[0].caption, "Error");
+  EXPECT_EQ(catcher->Boxes()[1].text, "Check canceled");
+  EXPECT_LE(dlg.BytesChecked(), 102400);
+  EXPECT_EQ(Text(dlg, IDC_LOG), "No error detected on checked part of CD!!\r\n");
+  EXPECT_NE(Text(dlg, IDC_TOTAL), "Total: ?");  // R:'s measurement stays
+  EXPECT_EQ(Text(dlg, IDC_TEST_CD), "TEST CD");
+}
+
 TEST_F(SorventDialogTest, ClosingBoxesCarryTheirIcons) {
   Click(dlg, IDC_TEST_CD, false);
   dlg.m_comboDrive.SetCurSel(-1);

@@ -124,7 +124,8 @@ TEST_F(SorventDialogTest, TemplateHoldsTheControlsWithTheirTextsAndPlaces) {
     RECT du;
   };
   const Control controls[] = {
-      {IDC_STATUS, "Static", "", 0, {0, 0, 319, 10}},  // emptied at start-up
+      // Emptied at start-up; it shows file names, so "&" is no mnemonic.
+      {IDC_STATUS, "Static", "", SS_NOPREFIX, {0, 0, 319, 10}},
       {IDC_LOG, "Edit", "",
        ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP,
        {0, 10, 240, 150}},

@@ -152,6 +152,21 @@ TEST_F(ScanFileTest, RoundTripsEveryFieldAndNode) {
          FinishScan(s);
          s.TotalBytes = 9000005000000000LL;  // header reals hold 15 digits
        }},
+      {"thousands of lines and a line longer than a read block",
+       [](TScanDisk& s) {
+         s.RootPath = "C:\\Big";
+         s.FileMask = "*.*";
+         s.Root = new TDiskItem;
+         s.Root->Kind = ikFolder;
+         s.Root->Name = s.Root->Path = "C:\\Big";
+         for (int d = 0; d < 20; ++d) {
+           TDiskItem* folder = Add(s.Root, "folder " + std::to_string(d), ikFolder);
+           for (int f = 0; f < 250; ++f)
+             Add(folder, "file " + std::to_string(f) + std::string(f % 37, 'x'), ikFile, d * f);
+         }
+         Add(s.Root, std::string(100000, 'L'), ikFile, 7);
+         FinishScan(s);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -367,6 +382,26 @@ TEST_F(ScanFileTest, DeepButAllowedNestingLoadsAndReleases) {
   int levels = 0;
   for (const TDiskItem* i = scan.Root->Child; i; i = i->Child) ++levels;
   EXPECT_EQ(levels, depth);
+}
+
+TEST_F(ScanFileTest, LineTooLongInAFileIsRefused) {
+  TScanDisk scan;
+  SmallScan(scan);
+  const std::string before = Dump(scan);
+  const std::string path = TempPath("long.cdl");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << Header() << "+ <C:\\Temp> <C:\\Temp> 0 0 2 0 0 0 0 0 0 0 0\r\n. <"
+        << std::string(300 * 1024, 'n') << "> <x> 0 0 1 0 0 0 0 0 0 0 0\r\n-\r\n";
+  }
+  try {
+    scan.LoadFromFile(path);
+    ADD_FAILURE() << "loaded";
+  } catch (const EEngineError& e) {
+    EXPECT_STREQ(e.what(), "Bad file format");
+  }
+  EXPECT_EQ(Dump(scan), before);
+  std::remove(path.c_str());
 }
 
 TEST_F(ScanFileTest, FileErrorsNameTheFile) {

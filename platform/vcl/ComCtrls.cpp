@@ -468,7 +468,7 @@ bool TListView::HandleNotify(NMHDR* hdr, LRESULT& result) {
       auto* di = reinterpret_cast<NMLVDISPINFOW*>(hdr);
       if ((di->item.mask & LVIF_TEXT) && di->item.pszText && di->item.cchTextMax > 0) {
         const std::string& t = Cell(di->item.iItem, di->item.iSubItem);
-        int n = MultiByteToWideChar(CP_UTF8, 0, t.c_str(), -1, di->item.pszText, di->item.cchTextMax);
+        int n = MultiByteToWideChar(CP_ACP, 0, t.c_str(), -1, di->item.pszText, di->item.cchTextMax);
         if (n == 0) di->item.pszText[di->item.cchTextMax - 1] = L'\0';
       }
       if (di->item.mask & LVIF_IMAGE) di->item.iImage = ImageIndex(di->item.iItem);

@@ -51,9 +51,9 @@ class TypeCache {
  public:
   std::string Of(const TDisplayItem& item) {
     if (item.Kind != ikFile || !item.DiskItem) return item.TypeText();
+    // Keyed by the extension as spelt: an unregistered one names the type
+    // in its own spelling (".DAT File" beside ".dat File").
     std::string ext = ExtensionOf(item.DiskItem->Name);
-    for (char& c : ext)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     auto it = cache_.find(ext);
     if (it != cache_.end()) return it->second;
     return cache_[ext] = item.TypeText();
@@ -229,6 +229,10 @@ void DeleteItem(TDisplayItem& item, bool recycle) {
   TDiskItem* disk = item.DiskItem;
   if (!disk || disk->Deleted || !IsDeletablePath(disk->Path)) return;
   if (item.Kind == ikFile) {
+    // A shell delete of a folder takes everything in it: a file that has
+    // since become a folder (or gone) is left alone.
+    DWORD attr = GetFileAttributesA(disk->Path.c_str());
+    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return;
     if (ShellDelete(disk->Path, recycle)) disk->Deleted = true;
   } else if (item.Kind == ikFolder) {
     if (RemoveDirectoryA(disk->Path.c_str())) disk->Deleted = true;

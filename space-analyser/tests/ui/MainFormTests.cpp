@@ -160,6 +160,16 @@ TEST_F(MainWindow, CommandLineScanFillsTreeListAndChart) {
   EXPECT_EQ(MainForm->Status(), "Ready");
 }
 
+TEST_F(MainWindow, TypeColumnKeepsEachExtensionsOwnSpelling) {
+  wintest::RemoveTree("C:\\types");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\types"));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\types\\a.QZX", 200));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\types\\b.qzx", 100));
+  StartProgram({"/s", "C:\\types"});
+  ASSERT_TRUE(WaitForStatus({"Ready"}));
+  EXPECT_EQ(ListColumn(MainForm->ListView, 3), (Strings{".QZX File", ".qzx File"}));
+}
+
 TEST_F(MainWindow, ADriveRootIsScannedWithoutItsBackslash) {
   ASSERT_TRUE(wintest::WriteFileOfSize("S:\\one.bin", 2048));
   StartProgram({"/s", "S:\\"});
@@ -432,6 +442,21 @@ TEST_F(MainWindow, RecycleAndDeleteRemoveExactlyTheChosenItems) {
   EXPECT_TRUE(Exists("C:\\fx\\sub1\\new.txt"));
   EXPECT_TRUE(Exists("C:\\fx\\sub1"));
   EXPECT_NE(MainForm->ListView->ImageIndex(Row("sub1")), 32);
+
+  // A file that has become a folder since the scan: neither delete takes
+  // the folder or what it holds, and the row stays unmarked.
+  MainForm->ListView->SetSelected(Row("sub1"), false);
+  ASSERT_TRUE(DeleteFileA("C:\\fx\\top.dat"));
+  ASSERT_TRUE(wintest::MakeDirs("C:\\fx\\top.dat"));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\fx\\top.dat\\keep.txt", 5));
+  MainForm->ListView->SetSelected(Row("top.dat"), true);
+  for (vcl::TMenuItem* entry : {MainForm->EditDeleteMenuItem, MainForm->EditDeleteOutrightMenuItem}) {
+    catcher.Clear();
+    ChooseMenu(entry);
+    EXPECT_EQ(catcher.Boxes().size(), 1u);
+    EXPECT_TRUE(Exists("C:\\fx\\top.dat\\keep.txt")) << entry->Caption();
+    EXPECT_NE(MainForm->ListView->ImageIndex(Row("top.dat")), 34);
+  }
 }
 
 TEST(Deletion, OnlyFullPathsWithoutWildcardsAreHandedOn) {

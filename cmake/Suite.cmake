@@ -45,6 +45,18 @@ macro(suite_setup_googletest)
   endif()
 endmacro()
 
+# suite_manifest_rc(<target> <app name> <out var>)
+# Writes the suite's manifest (UTF-8 active code page, common controls 6) for
+# one executable and a one-line .rc that embeds it; <out var> names the .rc.
+function(suite_manifest_rc target app out)
+  set(SUITE_APP_NAME ${app})
+  configure_file(${SUITE_ROOT}/cmake/app.manifest.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest @ONLY)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc
+       "1 24 \"${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest\"\n")
+  set(${out} ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc PARENT_SCOPE)
+endfunction()
+
 # suite_gui_executable(<target> OUTPUT_NAME <name> SOURCES ... [LIBS ...])
 # A Windows GUI program with the suite's manifest (UTF-8 active code page,
 # common controls 6); its own .rc (version, icon, templates) goes in SOURCES.
@@ -53,12 +65,8 @@ function(suite_gui_executable target)
   if(NOT A_OUTPUT_NAME)
     set(A_OUTPUT_NAME ${target})
   endif()
-  set(SUITE_APP_NAME ${A_OUTPUT_NAME})
-  configure_file(${SUITE_ROOT}/cmake/app.manifest.in
-                 ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest @ONLY)
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc
-       "1 24 \"${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest\"\n")
-  add_executable(${target} WIN32 ${A_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc)
+  suite_manifest_rc(${target} ${A_OUTPUT_NAME} manifest_rc)
+  add_executable(${target} WIN32 ${A_SOURCES} ${manifest_rc})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${A_OUTPUT_NAME}
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   target_link_libraries(${target} PRIVATE ${A_LIBS})
@@ -77,12 +85,8 @@ function(suite_wine_test target)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
-  configure_file(${SUITE_ROOT}/cmake/app.manifest.in
-                 ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest @ONLY)
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc
-       "1 24 \"${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest\"\n")
-  add_executable(${target} ${A_SOURCES} ${A_RESOURCES}
-                 ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc)
+  suite_manifest_rc(${target} ${target} manifest_rc)
+  add_executable(${target} ${A_SOURCES} ${A_RESOURCES} ${manifest_rc})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${A_LIBS} gtest_main gtest)
   add_test(NAME ${target} COMMAND ${target} ${A_ARGS})
@@ -139,11 +143,8 @@ function(suite_benchmark target)
     return()
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;DRIVES" ${ARGN})
-  configure_file(${SUITE_ROOT}/cmake/app.manifest.in
-                 ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest @ONLY)
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc
-       "1 24 \"${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest\"\n")
-  add_executable(${target} ${A_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc)
+  suite_manifest_rc(${target} ${target} manifest_rc)
+  add_executable(${target} ${A_SOURCES} ${manifest_rc})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${target} PRIVATE ${A_LIBS})
   string(REPLACE ";" " " drives "${A_DRIVES}")

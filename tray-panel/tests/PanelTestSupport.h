@@ -114,19 +114,4 @@ inline int CountPixels(HWND wnd, const RECT& r, COLORREF color) {
   return n;
 }
 
-// Live GDI objects of this process by type ("font 3; bitmap 2; "). Wine
-// reports 0 through GetGuiResources and takes a handle's low word as the
-// handle, so every slot is asked.
-inline std::string LiveGdiObjects() {
-  int n[16] = {};
-  for (UINT_PTR i = 1; i < 0x10000; ++i) {
-    DWORD t = GetObjectType(reinterpret_cast<HGDIOBJ>(i));
-    if (t < 16) ++n[t];
-  }
-  std::string s;
-  for (int t = 1; t < 16; ++t)
-    if (n[t]) s += "type " + std::to_string(t) + ": " + std::to_string(n[t]) + "; ";
-  return s;
-}
-
 }  // namespace paneltest

@@ -4,6 +4,8 @@
 // commands and prompts, and the about box.
 #include <gtest/gtest.h>
 
+#include "platform/win32/testing/WineTest.h"
+
 #include "tray-panel/tests/WaveFixture.h"
 
 #include <windows.h>
@@ -373,10 +375,10 @@ TEST(PanelRefresh, RefreshesPaintsAndLayoutsLeaveNoGdiObjects) {
     f->TaskIcon1->SetToolTip(std::to_string(GetTickCount()));
   };
   round();  // the first round makes what is kept for the run
-  std::string before = LiveGdiObjects();
-  ASSERT_NE(before.find("type 6:"), std::string::npos) << before;  // the count sees the fonts
+  std::string before = wintest::LiveGdiObjects();
+  ASSERT_NE(before.find("font "), std::string::npos) << before;  // the count sees the fonts
   for (int i = 0; i < 20; ++i) round();
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_EQ(wintest::LiveGdiObjects(), before);
 }
 
 TEST(PanelRefresh, SoundFileThatCannotBeOpenedKeepsTheHeldSound) {

@@ -7,7 +7,6 @@
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
-#include "disk-reporter/tests/win/GdiCount.h"
 #include "platform/win32/testing/WineTest.h"
 
 // Hover buttons on real windows: the cursor is moved for real, looks are read
@@ -280,10 +279,10 @@ void ExerciseCaptionButtons(Host& host) {
 TEST(HoverButton, CaptionButtonsReleaseEveryObjectTheyCreate) {
   Host host;
   ExerciseCaptionButtons(host);  // first use: the system's own objects and caches
-  const std::string before = LiveGdiObjects();
+  const std::string before = wintest::LiveGdiObjects();
   ExerciseCaptionButtons(host);
   wintest::PumpFor(50);
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_EQ(wintest::LiveGdiObjects(), before);
 }
 
 int g_refusals = 0;

@@ -13,7 +13,6 @@
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
-#include "disk-reporter/tests/win/GdiCount.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The real main window, created modeless in-process on the fixture drives
@@ -491,9 +490,9 @@ void ExerciseMainWindow() {
 
 TEST(GdiObjects, PaintsPollsAndHoversReleaseWhatTheyCreate) {
   ExerciseMainWindow();  // first use: the system's own objects and caches
-  const std::string before = LiveGdiObjects();
+  const std::string before = wintest::LiveGdiObjects();
   ExerciseMainWindow();
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_EQ(wintest::LiveGdiObjects(), before);
 }
 
 }  // namespace

@@ -174,6 +174,21 @@ bool SaveWindowShot(HWND wnd, const std::string& name) {
   return ok;
 }
 
+std::string LiveGdiObjects() {
+  int n[16] = {};
+  for (UINT_PTR i = 1; i < 0x10000; ++i) {
+    DWORD t = GetObjectType(reinterpret_cast<HGDIOBJ>(i));
+    if (t < 16) ++n[t];
+  }
+  static const char* const names[16] = {
+      "",       "pen",      "brush", "dc",     "metadc",    "palette",     "font",       "bitmap",
+      "region", "metafile", "memdc", "extpen", "enhmetadc", "enhmetafile", "colorspace", "?"};
+  std::string s;
+  for (int t = 1; t < 16; ++t)
+    if (n[t]) s += std::string(names[t]) + " " + std::to_string(n[t]) + "; ";
+  return s;
+}
+
 namespace {
 std::wstring Wide(const std::string& s) {
   int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);

@@ -64,6 +64,11 @@ class MessageBoxCatcher {
 // shots out of the prefix and converts them to PNG. Returns false on failure.
 bool SaveWindowShot(HWND wnd, const std::string& name);
 
+// Live GDI objects of this process by type ("pen 2; font 3; "), for balance
+// tests. Wine 8 reports 0 through GetGuiResources and takes a handle's low
+// word as the handle, so every slot is asked.
+std::string LiveGdiObjects();
+
 // File helpers for fixtures (UTF-8 paths).
 bool WriteFileOfSize(const std::string& path, std::uint64_t bytes, char fill = 'x');
 bool WriteTextFile(const std::string& path, const std::string& text);

@@ -198,8 +198,15 @@ void TMenuItem::RebuildEntries() {
         mi.hSubMenu = c->menu_;
       }
       if (HBITMAP bmp = c->ImageBitmap()) {
-        mi.fMask |= MIIM_BITMAP;
-        mi.hbmpItem = bmp;
+        // A checked entry draws its check mark in place of the item bitmap:
+        // its (sunk) image is that check mark then.
+        if (c->checked_) {
+          mi.fMask |= MIIM_CHECKMARKS;
+          mi.hbmpChecked = bmp;
+        } else {
+          mi.fMask |= MIIM_BITMAP;
+          mi.hbmpItem = bmp;
+        }
       }
     }
     InsertMenuItemA(menu_, pos++, TRUE, &mi);

@@ -194,17 +194,18 @@ bool IsDeletablePath(const std::string& path) {
 }
 
 bool DeleteSelected(vcl::TListView* list, TDisplayItem* item, bool recycle) {
-  const char* text = recycle
-      ? "Are you sure you want to move the selected item(s) to the recycle bin?"
-      : "Are you sure you want to delete the selected item(s)? YOU WILL NOT BE ABLE TO RECOVER THESE FILES!";
-  if (vcl::MessageDlg(text, vcl::TMsgDlgType::Confirmation, vcl::mbOKCancel) != vcl::mrOk) return false;
-  // The chosen items are collected first: deleting changes no row, but the
-  // shell's own boxes may let the list repaint.
+  // What is chosen when the command is given is what the question is
+  // about: the rows are read before it, since the list may be refilled
+  // while it is up (the tree taking the focus back selects a node).
   std::vector<TDisplayItem*> chosen;
   if (list)
     for (int row = list->NextSelected(-1); row >= 0; row = list->NextSelected(row))
       if (auto* d = static_cast<TDisplayItem*>(list->Data(row))) chosen.push_back(d);
   if (item) chosen.push_back(item);
+  const char* text = recycle
+      ? "Are you sure you want to move the selected item(s) to the recycle bin?"
+      : "Are you sure you want to delete the selected item(s)? YOU WILL NOT BE ABLE TO RECOVER THESE FILES!";
+  if (vcl::MessageDlg(text, vcl::TMsgDlgType::Confirmation, vcl::mbOKCancel) != vcl::mrOk) return false;
   for (TDisplayItem* d : chosen) DeleteItem(*d, recycle);
   return true;
 }

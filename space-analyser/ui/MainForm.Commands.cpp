@@ -53,6 +53,7 @@ void TMainForm::ListViewDblClick() {
     if (!disk || disk->Deleted || !display::IsDeletablePath(disk->Path)) return;
     DWORD attr = GetFileAttributesA(disk->Path.c_str());
     if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return;
+    ModalCommand modal(*this);  // the shell may ask for a program first
     ShellExecuteA(Handle(), "open", disk->Path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return;
   }
@@ -165,6 +166,9 @@ void TMainForm::EditDeleteOutrightMenuItemClick() { DeleteCommand(false); }
 
 void TMainForm::DeleteCommand(bool recycle) {
   if (busy_ || !FGraphDraw || !HasSelection()) return;
+  // The chosen items, the view and the displays stay while the question is
+  // up: a close asked then waits for the end of the command.
+  ModalCommand modal(*this);
   if (ListView->Visible())
     display::DeleteSelected(ListView, nullptr, recycle);
   else
@@ -178,12 +182,18 @@ void TMainForm::DeleteCommand(bool recycle) {
 void TMainForm::EditPropertiesMenuItemClick() {
   if (busy_) return;
   if (TDisplayItem* item = SelectedItem())
-    if (ShowPropertiesBox) ShowPropertiesBox(item);
+    if (ShowPropertiesBox) {
+      ModalCommand modal(*this);
+      ShowPropertiesBox(item);
+    }
 }
 
 void TMainForm::FileScanPropertiesMenuItemClick() {
   if (busy_ || !FScanDisk) return;
-  if (ShowScanPropertiesBox) ShowScanPropertiesBox(FScanDisk);
+  if (ShowScanPropertiesBox) {
+    ModalCommand modal(*this);
+    ShowScanPropertiesBox(FScanDisk);
+  }
 }
 
 void TMainForm::Contents1Click() {
@@ -193,17 +203,18 @@ void TMainForm::Contents1Click() {
 }
 
 void TMainForm::AboutMenuItemClick() {
-  if (busy_) return;
-  if (ShowAboutBox) ShowAboutBox();
+  RunModal(ShowAboutBox);
 }
 
 void TMainForm::FileOpenMenuItemClick() {
   if (busy_) return;
-  if (OpenDialog->Execute()) OpenScan(OpenDialog->FileName());
+  ModalCommand modal(*this);
+  if (OpenDialog->Execute() && !closeAfterBusy_) OpenScan(OpenDialog->FileName());
 }
 
 void TMainForm::OpenScan(const std::string& fileName) {
   if (busy_ || !FScanDisk || !FSortDisplay) return;
+  ModalCommand modal(*this);
   try {
     // A file that fails to load leaves the scan, and so the view, as it was.
     FScanDisk->LoadFromFile(fileName);
@@ -220,7 +231,8 @@ void TMainForm::OpenScan(const std::string& fileName) {
 
 void TMainForm::FileSaveAsMenuItemClick() {
   if (busy_ || !FScanDisk) return;
-  if (!SaveDialog->Execute()) return;
+  ModalCommand modal(*this);
+  if (!SaveDialog->Execute() || closeAfterBusy_) return;
   try {
     FScanDisk->SaveToFile(SaveDialog->FileName());
   } catch (const std::exception& e) {

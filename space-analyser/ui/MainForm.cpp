@@ -176,11 +176,11 @@ void TMainForm::CreateMenus() {
   FileMVScanMenuItem->OnClick = [this] { FileMVScanMenuItemClick(); };
   FileOpenMenuItem->OnClick = [this] { FileOpenMenuItemClick(); };
   FileSaveAsMenuItem->OnClick = [this] { FileSaveAsMenuItemClick(); };
-  FileExportMenuItem->OnClick = [this] { if (!busy_ && ExportCommand) ExportCommand(); };
+  FileExportMenuItem->OnClick = [this] { RunModal(ExportCommand); };
   FileScanPropertiesMenuItem->OnClick = [this] { FileScanPropertiesMenuItemClick(); };
-  FilePageSetupMenuItem->OnClick = [this] { if (!busy_ && PageSetupCommand) PageSetupCommand(); };
-  FilePrinterSetupMenuItem->OnClick = [this] { if (!busy_ && PrinterSetupCommand) PrinterSetupCommand(); };
-  FilePrintMenuItem->OnClick = [this] { if (!busy_ && PrintCommand) PrintCommand(); };
+  FilePageSetupMenuItem->OnClick = [this] { RunModal(PageSetupCommand); };
+  FilePrinterSetupMenuItem->OnClick = [this] { RunModal(PrinterSetupCommand); };
+  FilePrintMenuItem->OnClick = [this] { RunModal(PrintCommand); };
   FileExitMenuItem->OnClick = [this] { FileExitMenuItemClick(); };
   EditMenuItem->OnClick = [this] { EditMenuItemClick(); };
   EditRunMenuItem->OnClick = [this] { ListViewDblClick(); };
@@ -196,8 +196,8 @@ void TMainForm::CreateMenus() {
   ViewColourChartsMenuItem->OnClick = [this] { ViewColourChartsMenuItemClick(); };
   ViewToolbarMenuItem->OnClick = [this] { ViewToolbarMenuItemClick(); };
   ViewStatusMenuItem->OnClick = [this] { ViewStatusMenuItemClick(); };
-  RozuDaSettingsMenuItem->OnClick = [this] { if (!busy_ && RozuDaSettings) RozuDaSettings(); };
-  RozuDaApplyNowMenuItem->OnClick = [this] { if (!busy_ && RozuDaApplyNow) RozuDaApplyNow(); };
+  RozuDaSettingsMenuItem->OnClick = [this] { RunModal(RozuDaSettings); };
+  RozuDaApplyNowMenuItem->OnClick = [this] { RunModal(RozuDaApplyNow); };
   Contents1->OnClick = [this] { Contents1Click(); };
   AboutMenuItem->OnClick = [this] { AboutMenuItemClick(); };
   StopMenuItem->OnClick = [this] { StopMenuItemClick(); };
@@ -242,7 +242,7 @@ void TMainForm::CreateToolBar() {
   MVScanButton->OnClick = [this] { FileMVScanMenuItemClick(); };
   OpenButton->OnClick = [this] { FileOpenMenuItemClick(); };
   SaveButton->OnClick = [this] { FileSaveAsMenuItemClick(); };
-  PrintBtn->OnClick = [this] { if (!busy_ && PrintCommand) PrintCommand(); };
+  PrintBtn->OnClick = [this] { RunModal(PrintCommand); };
   AboutButton->OnClick = [this] { AboutMenuItemClick(); };
   ReportButton->OnClick = [this] { ReportButtonClick(); };
   ListButton->OnClick = [this] { ListButtonClick(); };
@@ -375,18 +375,25 @@ void TMainForm::RunCommandLine() {
 
 void TMainForm::FormCloseQuery(bool& canClose) {
   // A scan or view build still walks the trees: stop it, close afterwards.
-  if (busy_) {
-    StopRequested = true;
+  // A command waiting in a modal box closes afterwards too.
+  if (busy_ || modalDepth_ > 0) {
+    if (busy_) StopRequested = true;
     closeAfterBusy_ = true;
     canClose = false;
   }
 }
 
+void TMainForm::RunModal(const std::function<void()>& command) {
+  if (busy_ || !command) return;
+  ModalCommand modal(*this);
+  command();
+}
+
 void TMainForm::FormClose(vcl::TCloseAction& action) {
   WriteStoreInteger("Main", "Top", SortList->ItemIndex());
-  // The session is ending under a running scan: its frames still use the
-  // engine objects, which the end of the process releases.
-  if (busy_) return;
+  // The session is ending under a running scan or an open box: their frames
+  // still use the engine objects, which the end of the process releases.
+  if (busy_ || modalDepth_ > 0) return;
   DiscardView();
   delete FScanDisk;
   FScanDisk = nullptr;
@@ -402,8 +409,8 @@ LRESULT TMainForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       RunCommandLine();
       return 0;
     case WM_QUERYENDSESSION:
-      if (busy_) {
-        StopRequested = true;
+      if (busy_ || modalDepth_ > 0) {
+        if (busy_) StopRequested = true;
         return TRUE;
       }
       break;
@@ -465,7 +472,7 @@ void TMainForm::SetBusy(bool busy) {
 }
 
 void TMainForm::BusyEnded() {
-  if (closeAfterBusy_) {
+  if (closeAfterBusy_ && !busy_ && modalDepth_ == 0) {
     closeAfterBusy_ = false;
     PostMessageA(Handle(), WM_CLOSE, 0, 0);
   }
@@ -501,9 +508,12 @@ void TMainForm::DiscardView() {
 
 void TMainForm::FileScanMenuItemClick() {
   if (busy_ || !ScanSettingsDlg) return;
+  ModalCommand modal(*this);
   ScanSettingsDlg->ShowPageFor(false);
   ScanSettingsDlg->SetViewIndex(false, SortList->ItemIndex());
-  if (ScanSettingsDlg->ShowModal() == vcl::mrOk) RunScan(ScanSettingsDlg->DirectoryEdit->Text());
+  // A close asked while the dialog was up wins over the scan.
+  if (ScanSettingsDlg->ShowModal() == vcl::mrOk && !closeAfterBusy_)
+    RunScan(ScanSettingsDlg->DirectoryEdit->Text());
 }
 
 namespace {
@@ -531,9 +541,10 @@ void TMainForm::RunScan(const std::string& folder) {
 
 void TMainForm::FileMVScanMenuItemClick() {
   if (busy_ || !ScanSettingsDlg || !FScanDisk) return;
+  ModalCommand modal(*this);
   ScanSettingsDlg->ShowPageFor(true);
   ScanSettingsDlg->SetViewIndex(true, SortList->ItemIndex());
-  if (ScanSettingsDlg->ShowModal() != vcl::mrOk) return;
+  if (ScanSettingsDlg->ShowModal() != vcl::mrOk || closeAfterBusy_) return;
   StopRequested = false;
   DiscardView();
   SetBusy(true);

@@ -143,6 +143,26 @@ class TMainForm : public vcl::TForm {
   void BuildAndShow(TViewKind kind, bool scan, bool texts);
   void BusyEnded();
 
+  // Held while a command runs a modal box or dialog (a confirmation, a file
+  // or settings dialog, the shell's "open"): the engine objects and the view
+  // it holds pointers into stay until it returns; a close asked meanwhile
+  // happens afterwards.
+  class ModalCommand {
+   public:
+    explicit ModalCommand(TMainForm& form) : form_(form) { ++form_.modalDepth_; }
+    ~ModalCommand() {
+      if (--form_.modalDepth_ == 0) form_.BusyEnded();
+    }
+    ModalCommand(const ModalCommand&) = delete;
+    ModalCommand& operator=(const ModalCommand&) = delete;
+
+   private:
+    TMainForm& form_;
+  };
+  // Runs `command` (when set) as a modal command, never in busy mode.
+  void RunModal(const std::function<void()>& command);
+
+  int modalDepth_ = 0;
   bool busy_ = false;
   bool closeAfterBusy_ = false;
   bool commandLineDone_ = false;

@@ -459,6 +459,24 @@ TEST_F(MainWindow, RecycleAndDeleteRemoveExactlyTheChosenItems) {
   }
 }
 
+TEST_F(MainWindow, ClosingWhileTheDeleteQuestionIsUpClosesAfterTheCommand) {
+  ScanFixture();
+  MainForm->ListView->SetSelected(Row("top.dat"), true);
+  wintest::MessageBoxCatcher catcher;
+  bool visibleAfterClose = false;
+  catcher.onShow = [&](HWND) {
+    SendMessageA(MainForm->Handle(), WM_CLOSE, 0, 0);
+    visibleAfterClose = IsWindowVisible(MainForm->Handle()) && MainForm->FScanDisk;
+  };
+  ChooseMenu(MainForm->EditDeleteOutrightMenuItem);
+  ASSERT_EQ(catcher.Boxes().size(), 1u);
+  EXPECT_TRUE(visibleAfterClose);  // nothing released under the question
+  EXPECT_FALSE(Exists("C:\\fx\\top.dat"));  // confirmed: deleted
+  EXPECT_TRUE(Exists("C:\\fx\\sub2\\c.bin"));
+  ASSERT_TRUE(wintest::PumpUntil([] { return !IsWindowVisible(MainForm->Handle()); }, 3000));
+  EXPECT_EQ(MainForm->FScanDisk, nullptr);
+}
+
 TEST(Deletion, OnlyFullPathsWithoutWildcardsAreHandedOn) {
   struct Case { const char* path; bool ok; };
   const Case cases[] = {{"C:\\fx\\a.bin", true}, {"\\\\server\\share\\a", true}, {"C:\\fx\\*", false},

@@ -365,7 +365,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::RunCommandLine() {
   if (Params.empty()) {
-    if (ScheduledRozuDaCheck) ScheduledRozuDaCheck();
+    RunModal(ScheduledRozuDaCheck);
   } else if (Params.size() == 2) {
     RunScan(Params[1]);
   } else {

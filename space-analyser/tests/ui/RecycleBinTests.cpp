@@ -1,0 +1,70 @@
+// Recycling where the Recycle Bin cannot take the file. Wine keeps the state
+// of the trash it has once used for the rest of the process, so this group
+// runs in a process of its own.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/vcl/Registry.h"
+#include "platform/win32/testing/WineTest.h"
+#include "space-analyser/tests/ui/UiTestSupport.h"
+
+using namespace uitest;
+
+namespace {
+
+// The host folder named by an environment variable, reached through Wine's
+// "\\?\unix" paths (the test prefix has no drive for the host's root).
+std::string HostFolder(const char* variable) {
+  char v[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA(variable, v, MAX_PATH) || v[0] != '/') return {};
+  std::string p = std::string("\\\\?\\unix") + v;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
+bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+TEST(RecycleBin, AFileTheBinCannotTakeIsDestroyedOnlyAfterAskingTheUser) {
+  App();
+  vcl::TRegistry().DeleteKey("tolm.ini");
+  wintest::RemoveTree("C:\\rb");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\rb"));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\rb\\keep.bin", 3000));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\rb\\gone.bin", 2000));
+  // The run's Recycle Bin is the host's trash folder: a file in its place
+  // makes every recycling fail.
+  const std::string data = HostFolder("XDG_DATA_HOME");
+  ASSERT_FALSE(data.empty());
+  const std::string trash = data + "\\Trash";
+  wintest::RemoveTree(trash);
+  ASSERT_TRUE(wintest::WriteFileOfSize(trash, 1));
+
+  StartProgram({"/s", "C:\\rb"});
+  ASSERT_TRUE(WaitForStatus({"Ready"}));
+  vcl::TListView* list = MainForm->ListView;
+  struct Case { const char* name; int shellAnswer; bool kept; };
+  const Case cases[] = {{"keep.bin", IDNO, true}, {"gone.bin", IDYES, false}};
+  for (const Case& c : cases) {
+    int row = -1;
+    for (int i = 0; i < list->Count(); ++i)
+      if (list->ItemText(i) == c.name) row = i;
+    ASSERT_GE(row, 0) << c.name;
+    for (int i = 0; i < list->Count(); ++i) list->SetSelected(i, i == row);
+    wintest::MessageBoxCatcher catcher;
+    catcher.QueueAnswer(IDOK);           // the program's question
+    catcher.QueueAnswer(c.shellAnswer);  // the shell's: destroy it for good?
+    ChooseMenu(MainForm->EditDeleteMenuItem);
+    ASSERT_EQ(catcher.Boxes().size(), 2u) << c.name;
+    EXPECT_EQ(Exists(std::string("C:\\rb\\") + c.name), c.kept) << c.name;
+    auto* item = static_cast<TDisplayItem*>(list->Data(row));
+    EXPECT_EQ(item->DiskItem->Deleted, !c.kept) << c.name;
+    EXPECT_EQ(list->ImageIndex(row) == 34, !c.kept) << c.name;
+  }
+  EndProgram();
+  DeleteFileA(trash.c_str());
+}

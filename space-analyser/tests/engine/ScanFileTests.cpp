@@ -132,14 +132,8 @@ TEST_F(ScanFileTest, RoundTripsEveryFieldAndNode) {
          s.Root = new TDiskItem;
          s.Root->Kind = ikCollection;
          s.Root->Name = s.Root->Path = "Drive(s) " + s.RootCaption();
-         TDiskItem* d = new TDiskItem;
-         d->Kind = ikFolder;
-         d->Name = d->Path = "d:";
-         TDiskItem* c = new TDiskItem;
-         c->Kind = ikFolder;
-         c->Name = c->Path = "c:";
-         s.Root->Child = d;
-         d->Next = c;
+         TDiskItem* d = AddDrive(s.Root, "d:");
+         TDiskItem* c = AddDrive(s.Root, "c:");
          TDiskItem* docs = Add(d, "My Documents", ikFolder);
          TDiskItem* f = Add(docs, "r\xC3\xA9sum\xC3\xA9 final.doc", ikFile, 5000000000LL);
          f->Attr = 0x80000021u;

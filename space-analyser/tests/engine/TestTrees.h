@@ -39,6 +39,18 @@ inline TDiskItem* Add(TDiskItem* parent, const std::string& name, TItemKind kind
   return item;
 }
 
+// Appends a drive ("c:") to a multi-drive root: a folder whose name is its
+// path, with no attributes, as the scan makes it.
+inline TDiskItem* AddDrive(TDiskItem* root, const std::string& name) {
+  TDiskItem* drive = new TDiskItem;
+  drive->Kind = ikFolder;
+  drive->Name = drive->Path = name;
+  TDiskItem** link = &root->Child;
+  while (*link) link = &(*link)->Next;
+  *link = drive;
+  return drive;
+}
+
 // Sets Size and Total of every folder from its files and subfolders, as a
 // scan does, and returns the number of files and folders below `root`.
 inline void Finish(TDiskItem* root, std::int64_t& files, std::int64_t& folders,

@@ -176,14 +176,8 @@ TEST_F(ViewTest, MultiDriveRootIsNotCountedTwiceByIndividualSize) {
   scan.Root = new TDiskItem;
   scan.Root->Kind = ikCollection;
   scan.Root->Name = scan.Root->Path = "Drive(s) c:\\ d:\\ ";
-  TDiskItem* d = new TDiskItem;
-  d->Kind = ikFolder;
-  d->Name = d->Path = "d:";
-  TDiskItem* c = new TDiskItem;
-  c->Kind = ikFolder;
-  c->Name = c->Path = "c:";
-  scan.Root->Child = d;
-  d->Next = c;
+  TDiskItem* d = AddDrive(scan.Root, "d:");
+  TDiskItem* c = AddDrive(scan.Root, "c:");
   Add(d, "dd", ikFile, 300 * 1024);
   Add(c, "cc", ikFile, 100 * 1024);
   FinishScan(scan);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "disk-reporter/controls/ReporterFont.h"
+#include "disk-reporter/dialogs/AboutInfoDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
@@ -539,7 +540,10 @@ void CCorvaniteDialog::OnAbout() {
   mfc::RunOnceAtATime(&m_bAboutOpen, &m_bHoverPaused, [this] { RunAbout(); });
 }
 
-void CCorvaniteDialog::RunAbout() {}
+void CCorvaniteDialog::RunAbout() {
+  CAboutInfoDialog about(this);
+  about.DoModal();
+}
 
 void CCorvaniteDialog::OnFindDuplicates() {
   mfc::RunOnceAtATime(&m_bDuplicatesOpen, &m_bHoverPaused, [this] { RunFindDuplicates(); });

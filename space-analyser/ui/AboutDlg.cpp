@@ -33,4 +33,5 @@ TAboutDlg::TAboutDlg(vcl::TComponent* owner) : vcl::TForm(owner) {
   OKBtn->SetDefault(true);
   OKBtn->SetCancel(true);
   OKBtn->SetModalResult(vcl::mrOk);
+  SetActiveControl(OKBtn);
 }

@@ -70,6 +70,7 @@ void TPropertiesFrm::ShowFileIcon(const std::string& path) {
 }
 
 void TPropertiesFrm::FormShow() {
+  SetActiveControl(OKBtn);
   TDisplayItem* item = Item;
   for (vcl::TEdit* e : {NameText, TypeText, LocationText, SizeText, CreatedText, ModifiedText, AccessedText})
     e->SetText("");

@@ -38,6 +38,7 @@ TScanPropsDlg::TScanPropsDlg(vcl::TComponent* owner) : vcl::TForm(owner), Layout
 }
 
 void TScanPropsDlg::FormShow() {
+  SetActiveControl(OKBtn);
   static const TScanDisk empty;
   const TScanDisk& s = FScanDisk ? *FScanDisk : empty;
   TypeText->SetText(ScanTypeText(s));

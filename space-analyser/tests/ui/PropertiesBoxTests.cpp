@@ -184,10 +184,13 @@ TEST_F(Boxes, ManyShowingsOfAFileKeepNoHandles) {
   ASSERT_TRUE(CopyFileA(self, "C:\\px\\prog.exe", FALSE));
   auto node = MakeNode(ikFile, "prog.exe", "C:\\px\\prog.exe", 4, 0, 0, 0, 0);
   f->Item = &node->view;
+  bool shot = true;
   auto showOnce = [&] {
     WhileShown(f, f->OKBtn, [&] {
       EXPECT_NE(f->FileImage->IconHandle(), nullptr);
       EXPECT_EQ(f->FileImage->BitmapName(), "");
+      if (shot) EXPECT_TRUE(wintest::SaveWindowShot(f->Handle(), "tolm-properties-icon"));
+      shot = false;
     }, [&] { f->ShowModal(); });
   };
   showOnce();

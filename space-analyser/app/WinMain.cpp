@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include "platform/vcl/Forms.h"
+#include "space-analyser/ui/JunkEditDlg.h"
 #include "space-analyser/ui/MainForm.h"
+#include "space-analyser/ui/RozuDaDlg.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -17,6 +19,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app.CreateForm(MainForm);
   MainForm->Params = SplitCommandLine(GetCommandLineA());
   app.CreateForm(ScanSettingsDlg);
+  app.CreateForm(RozuDaDlg);
+  app.CreateForm(JunkEditDlg);
   app.Run();
   app.DestroyForms();
   return 0;

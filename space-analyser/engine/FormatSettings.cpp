@@ -64,3 +64,20 @@ std::string FormatThousands(double value) {
 }
 
 std::string FormatKB(std::int64_t bytes) { return FormatThousands(BytesToKB(bytes)); }
+
+std::string FormatShortDate(int year, int month, int day) {
+#ifdef _WIN32
+  if (year >= 1601 && year <= 30827) {
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(year);
+    st.wMonth = static_cast<WORD>(month);
+    st.wDay = static_cast<WORD>(day);
+    char buf[128];
+    int n = GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buf, sizeof buf);
+    if (n > 1) return std::string(buf, n - 1);
+  }
+#endif
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%d/%d/%04d", month, day, year);
+  return buf;
+}

@@ -1,6 +1,9 @@
 #pragma once
 // Building disk trees in code for the view, file and chart tests.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +12,23 @@
 #include "space-analyser/engine/ScanDisk.h"
 
 namespace enginetest {
+
+// A file name in the tests' own folder (C:\ under Wine).
+inline std::string TempPath(const std::string& name) {
+#ifdef _WIN32
+  return "C:\\" + name;
+#else
+  return ::testing::TempDir() + name;
+#endif
+}
+
+// The whole content of a file.
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // Raw UTC file time of a civil date and time.
 inline std::uint64_t FileTimeOf(int year, int month, int day, int hour = 0, int minute = 0) {

@@ -20,6 +20,10 @@ void StartProgram(const std::vector<std::string>& params) {
   MainForm->Params = params;
   ScanSettingsDlg = new TScanSettingsDlg(nullptr);
   ScanSettingsDlg->DoCreate();
+  RozuDaDlg = new TRozuDaDlg(nullptr);
+  RozuDaDlg->DoCreate();
+  JunkEditDlg = new TJunkEditDlg(nullptr);
+  JunkEditDlg->DoCreate();
   MainForm->Show();
   wintest::PumpFor(50);
 }
@@ -30,9 +34,13 @@ void EndProgram() {
     wintest::PumpFor(20);
     delete MainForm;
   }
+  delete JunkEditDlg;
+  delete RozuDaDlg;
   delete ScanSettingsDlg;
   MainForm = nullptr;
   ScanSettingsDlg = nullptr;
+  RozuDaDlg = nullptr;
+  JunkEditDlg = nullptr;
   StopRequested = false;
 }
 

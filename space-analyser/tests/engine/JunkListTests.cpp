@@ -26,6 +26,7 @@
 #include <windows.h>
 #endif
 
+using enginetest::AddRule;
 using enginetest::ReadAll;
 using enginetest::TempPath;
 
@@ -56,16 +57,6 @@ std::string Saved(const TJunkList& list) {
 
 double Date(int y, int m, int d, double fraction = 0) {
   return static_cast<double>(DaysFromCivil(y, m, d)) + fraction;
-}
-
-TRozuDaem* AddRule(TJunkList& list, const std::string& folder, const std::string& mask) {
-  auto* r = new TRozuDaem;
-  r->Folder = folder;
-  r->Mask = mask;
-  TRozuDaem** tail = &list.First;
-  while (*tail) tail = &(*tail)->Next;
-  *tail = r;
-  return r;
 }
 
 std::vector<std::string> Folders(const TJunkList& list) {

@@ -1,5 +1,6 @@
 #pragma once
-// Building disk trees in code for the view, file and chart tests.
+// Building disk trees and clean-up rules in code for the engine tests, and
+// small file helpers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "space-analyser/engine/DiskItem.h"
+#include "space-analyser/engine/JunkList.h"
 #include "space-analyser/engine/ScanDisk.h"
 
 namespace enginetest {
@@ -20,6 +22,17 @@ inline std::string TempPath(const std::string& name) {
 #else
   return ::testing::TempDir() + name;
 #endif
+}
+
+// Appends a clean-up rule (with the defaults) at the end of the list.
+inline TRozuDaem* AddRule(TJunkList& list, const std::string& folder, const std::string& mask) {
+  auto* r = new TRozuDaem;
+  r->Folder = folder;
+  r->Mask = mask;
+  TRozuDaem** tail = &list.First;
+  while (*tail) tail = &(*tail)->Next;
+  *tail = r;
+  return r;
 }
 
 // The whole content of a file.

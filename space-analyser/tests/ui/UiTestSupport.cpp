@@ -1,5 +1,6 @@
 #include "space-analyser/tests/ui/UiTestSupport.h"
 
+#include "platform/vcl/Registry.h"
 #include "platform/win32/testing/WineTest.h"
 
 namespace uitest {
@@ -11,6 +12,16 @@ vcl::TApplication& App() {
     return a;
   }();
   return *app;
+}
+
+void ForgetState() {
+  vcl::TRegistry reg;
+  reg.DeleteKey("tolm.ini");
+  char windir[MAX_PATH];
+  GetWindowsDirectoryA(windir, MAX_PATH);
+  for (const std::string& ini : {vcl::TFormStorage::DefaultIniFileName(), std::string("RozudaPosition")})
+    DeleteFileA((std::string(windir) + "\\" + ini).c_str());
+  DeleteFileA(TMainForm::JunkFileName().c_str());
 }
 
 void StartProgram(const std::vector<std::string>& params) {
@@ -83,6 +94,17 @@ std::vector<std::string> TreeChildTexts(vcl::TTreeView* tree, vcl::TTreeNode par
     v.push_back(tree->NodeText(n));
   return v;
 }
+
+std::string HostFolder(const char* variable) {
+  char v[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA(variable, v, MAX_PATH) || v[0] != '/') return {};
+  std::string p = std::string("\\\\?\\unix") + v;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
+bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<std::string> ListColumn(vcl::TListView* list, int col) {
   std::vector<std::string> v;

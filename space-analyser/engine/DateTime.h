@@ -6,8 +6,6 @@
 
 // Day number of a calendar date (1899-12-30 is 0).
 std::int64_t DaysFromCivil(int year, int month, int day);
-// Calendar date of a day number.
-void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
 // The local date and time now.
 double NowDateTime();
 // Day number of the calendar date of a UTC file time (100 ns since 1601),

@@ -9,6 +9,7 @@
 
 #include "space-analyser/engine/AtomicFile.h"
 #include "space-analyser/engine/DateTime.h"
+#include "space-analyser/engine/DateTimeText.h"
 #include "space-analyser/engine/FormatSettings.h"
 #include "space-analyser/engine/ScanDisk.h"
 
@@ -379,9 +380,7 @@ bool TJunkList::GetNextDue(std::string& text, double now) const {
   }
   double last = std::isfinite(LastRun) ? std::clamp(LastRun, kMinDate, kEndDate) : 0.0;
   std::int64_t due = static_cast<std::int64_t>(std::trunc(last)) + days;
-  int y, m, d;
-  CivilFromDays(due, y, m, d);
-  text = "Next due " + FormatShortDate(y, m, d);
+  text = FormatDateTime("\"Next due \"ddddd", static_cast<double>(due));
   return static_cast<std::int64_t>(std::floor(now)) >= due;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "space-analyser/engine/DateTime.h"
+#include "space-analyser/engine/DateTimeText.h"
 #include "space-analyser/engine/FormatSettings.h"
 #include "space-analyser/engine/JunkList.h"
 #include "space-analyser/tests/engine/TestTrees.h"
@@ -344,7 +345,7 @@ TEST(DueTest, EachScheduleAcrossDaysAndMonthEnds) {
     list.LastRun = c.lastRun;
     std::string text;
     EXPECT_EQ(list.GetNextDue(text, c.now), c.due) << c.schedule << " " << c.lastRun;
-    EXPECT_EQ(text, "Next due " + FormatShortDate(c.dy, c.dm, c.dd)) << c.schedule << " " << c.lastRun;
+    EXPECT_EQ(text, "Next due " + FormatDateTime("ddddd", Date(c.dy, c.dm, c.dd))) << c.schedule << " " << c.lastRun;
   }
   // No schedule, or one the program does not know: never due.
   for (int s : {0, 4, 255}) {
@@ -355,9 +356,16 @@ TEST(DueTest, EachScheduleAcrossDaysAndMonthEnds) {
     EXPECT_FALSE(list.GetNextDue(text, Date(2024, 1, 1))) << s;
     EXPECT_EQ(text, "Not scheduled") << s;
   }
-#ifndef _WIN32
-  EXPECT_EQ(FormatShortDate(2024, 3, 11), "3/11/2024");
-#endif
+  // In the user's short date format ("M/d/yyyy" here).
+  const std::string userFormat = FormatSettings().ShortDateFormat;
+  FormatSettings().ShortDateFormat = "M/d/yyyy";
+  TJunkList list;
+  list.Schedule = jsDaily;
+  list.LastRun = Date(2024, 3, 10, 0.5);
+  std::string text;
+  list.GetNextDue(text, Date(2024, 3, 10));
+  EXPECT_EQ(text, "Next due 3/11/2024");
+  FormatSettings().ShortDateFormat = userFormat;
 }
 
 TEST(RuleTexts, EachRuleListsItsFolderSizeAgeAndExclusions) {

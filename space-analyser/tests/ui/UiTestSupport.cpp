@@ -29,8 +29,11 @@ void StartProgram(const std::vector<std::string>& params) {
   MainForm = new TMainForm(nullptr);
   MainForm->DoCreate();
   MainForm->Params = params;
+  AboutDlg = new TAboutDlg(nullptr);
   ScanSettingsDlg = new TScanSettingsDlg(nullptr);
   ScanSettingsDlg->DoCreate();
+  PropertiesFrm = new TPropertiesFrm(nullptr);
+  ScanPropsDlg = new TScanPropsDlg(nullptr);
   RozuDaDlg = new TRozuDaDlg(nullptr);
   RozuDaDlg->DoCreate();
   JunkEditDlg = new TJunkEditDlg(nullptr);
@@ -48,8 +51,14 @@ void EndProgram() {
   delete JunkEditDlg;
   delete RozuDaDlg;
   delete ScanSettingsDlg;
+  delete AboutDlg;
+  delete PropertiesFrm;
+  delete ScanPropsDlg;
   MainForm = nullptr;
   ScanSettingsDlg = nullptr;
+  AboutDlg = nullptr;
+  PropertiesFrm = nullptr;
+  ScanPropsDlg = nullptr;
   RozuDaDlg = nullptr;
   JunkEditDlg = nullptr;
   StopRequested = false;

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "platform/vcl/Forms.h"
+#include "space-analyser/ui/AboutDlg.h"
 #include "space-analyser/ui/JunkEditDlg.h"
 #include "space-analyser/ui/MainForm.h"
+#include "space-analyser/ui/PropertiesFrm.h"
 #include "space-analyser/ui/RozuDaDlg.h"
+#include "space-analyser/ui/ScanPropsDlg.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
 namespace uitest {

@@ -13,39 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "space-analyser/engine/JunkFileSystem.h"
 
 namespace {
 
-double Now() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
-
-void BuildTree(const std::string& root, int tops, int subs, int files) {
-  CreateDirectoryA(root.c_str(), nullptr);
-  char path[MAX_PATH];
-  for (int t = 0; t < tops; ++t) {
-    std::snprintf(path, sizeof path, "%s\\d%03d", root.c_str(), t);
-    CreateDirectoryA(path, nullptr);
-    for (int s = 0; s < subs; ++s) {
-      std::snprintf(path, sizeof path, "%s\\d%03d\\sub%03d", root.c_str(), t, s);
-      CreateDirectoryA(path, nullptr);
-      for (int f = 0; f < files; ++f) {
-        char file[MAX_PATH];
-        std::snprintf(file, sizeof file, "%s\\file%04d.dat", path, f);
-        HANDLE h = CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-      }
-    }
-  }
-}
+using bench::BuildTree;
+using bench::Now;
 
 // The baseline: each folder listed with "*.*" for its subfolders, then with
 // the mask for its files.
@@ -94,7 +68,7 @@ int main(int argc, char** argv) {
   int tops = quick ? 4 : 200, subs = quick ? 5 : 10, files = quick ? 100 : 100;
   std::printf("building %d files...\n", tops * subs * files);
   double t0 = Now();
-  BuildTree(root, tops, subs, files);
+  BuildTree(root, tops, subs, files, [](unsigned) { return LONGLONG{0}; });
   std::printf("built in %.1f s\n", Now() - t0);
 
   TJunkList list;

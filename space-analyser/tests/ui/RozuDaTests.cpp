@@ -513,3 +513,106 @@ TEST_F(RozuDa, DialogsLookRightAndKeepTheirPlacement) {
   EXPECT_EQ(got.right - got.left, 620);
   EXPECT_EQ(got.bottom - got.top, 330);
 }
+
+TEST_F(RozuDa, DialogTextsControlsAndDefaultsAreThoseOfTheForms) {
+  StartProgram();
+  TRozuDaDlg* dlg = RozuDaDlg;
+  TJunkEditDlg* ed = JunkEditDlg;
+  EXPECT_EQ(dlg->Caption(), "Rozu-Da Settings");
+  EXPECT_EQ(dlg->Width(), 500);
+  EXPECT_EQ(dlg->Height(), 399);
+  EXPECT_TRUE(GetWindowLongA(dlg->Handle(), GWL_STYLE) & WS_MAXIMIZEBOX);
+  EXPECT_TRUE(GetWindowLongA(dlg->Handle(), GWL_STYLE) & WS_THICKFRAME);
+  const Strings columns = {"Files", "Size", "Age", "Attributes"};
+  const int widths[] = {210, 70, 70, 70};
+  ASSERT_EQ(dlg->ListView->ColumnCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    char text[32] = {};
+    LVCOLUMNA col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = text;
+    col.cchTextMax = sizeof text;
+    SendMessageA(dlg->ListView->Handle(), LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&col));
+    EXPECT_EQ(text, columns[static_cast<size_t>(i)]);
+    EXPECT_EQ(dlg->ListView->ColumnWidth(i), widths[i]);
+  }
+  Strings schedules;
+  for (int i = 0; i < dlg->Schedule->Count(); ++i) schedules.push_back(dlg->Schedule->Item(i));
+  EXPECT_EQ(schedules, (Strings{"Not Scheduled", "Daily", "Weekly", "Every 30 days"}));
+  EXPECT_EQ(dlg->Schedule->Width(), 145);
+  EXPECT_EQ(dlg->OKBtn->Caption(), "&Done");
+  struct Menu { vcl::TMenuItem* item; const char* caption; const char* hint; };
+  const Menu menus[] = {
+      {dlg->File1, "&File", ""},
+      {dlg->FileDoneMenuItem, "&Done", "Done"},
+      {dlg->Item1, "&Item", ""},
+      {dlg->NewMenuItem, "&New...", "Add new item"},
+      {dlg->ModifyMenuItem, "&Modify...", "Edit selected item"},
+      {dlg->DeleteMenuItem, "&Delete", "Delete selected item"},
+      {dlg->Help1, "&Help", ""},
+      {dlg->HelpMenuItem, "Rozu-Da Help", "Help"},
+  };
+  for (const Menu& m : menus) {
+    EXPECT_EQ(m.item->Caption(), m.caption);
+    EXPECT_EQ(m.item->Hint(), m.hint) << m.caption;
+  }
+  EXPECT_EQ(dlg->HelpMenuItem->ShortCut(), static_cast<vcl::TShortCut>(VK_F1));
+  Strings popup;
+  for (int i = 0; i < dlg->ListPopup->Items()->Count(); ++i) popup.push_back(dlg->ListPopup->Items()->Items(i)->Caption());
+  EXPECT_EQ(popup, (Strings{"&New...", "&Modify...", "&Delete", "-", "Rozu-Da Help", "-", "&Done"}));
+  EXPECT_EQ(dlg->NewItem->Hint(), "Add new item");
+  EXPECT_EQ(dlg->EditItem->Hint(), "Edit selected item");
+  EXPECT_EQ(dlg->DeleteItem->Hint(), "Delete selected item");
+  EXPECT_EQ(dlg->Timer->Interval(), 500u);
+  EXPECT_FALSE(dlg->Timer->Enabled());
+  EXPECT_EQ(MainForm->RozuDaSettingsMenuItem->Hint(), "Modify Rozu-Da settings");
+  EXPECT_EQ(MainForm->RozuDaApplyNowMenuItem->Hint(), "Apply Rozu-Da now");
+
+  EXPECT_EQ(ed->Caption(), "Rozu-Da Selection");
+  EXPECT_EQ(ed->ClientWidth(), 296);
+  EXPECT_EQ(ed->ClientHeight(), 412);
+  struct Text { vcl::TWinControl* c; const char* text; };
+  const Text texts[] = {
+      {ed->FolderGroup, "Fo&lder"},          {ed->FileTypeGroup, "File &Type"},
+      {ed->SizeGroup, "Si&ze"},              {ed->AgeGroup, "&Age"},
+      {ed->AttributesGroup, "Attributes"},   {ed->SystemCB, "Exclude &System Files"},
+      {ed->HiddenCB, "Exclude &Hidden Files"}, {ed->ReadonlyCB, "Exclude &Read Only Files"},
+      {ed->OKBtn, "OK"},                     {ed->CancelBtn, "Cancel"},
+      {ed->FileTypeEdit, "*.*"},
+  };
+  for (const Text& t : texts) EXPECT_EQ(t.c->Text(), t.text);
+  Strings labels;
+  for (vcl::TWinControl* g : {ed->SizeGroup, ed->AgeGroup})
+    for (HWND c = GetWindow(g->Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char cls[16] = {};
+      GetClassNameA(c, cls, sizeof cls);
+      if (!_stricmp(cls, "Static")) labels.push_back(wintest::WindowText(c));
+    }
+  EXPECT_EQ(labels, (Strings{"(KBytes)", "(Days)"}));
+  Strings sizes, ages;
+  for (int i = 0; i < 3; ++i) sizes.push_back(ed->SizeType->Item(i)), ages.push_back(ed->AgeType->Item(i));
+  EXPECT_EQ(sizes, (Strings{"All files", "Files smaller than", "Files larger than or equal to"}));
+  EXPECT_EQ(ages, (Strings{"All files", "Files not older than", "Files older than"}));
+  // Initial choices: "All files", the value edits off at 10 and 7, the
+  // folder the current directory, every exclusion on.
+  EXPECT_EQ(ed->SizeType->ItemIndex(), 0);
+  EXPECT_EQ(ed->AgeType->ItemIndex(), 0);
+  EXPECT_EQ(ed->SizeEdit->IntValue(), 10);
+  EXPECT_EQ(ed->AgeEdit->IntValue(), 7);
+  EXPECT_FALSE(IsWindowEnabled(ed->AgeEdit->EditHandle()));
+  char cwd[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, cwd);
+  EXPECT_EQ(ed->DirectoryEdit->Text(), cwd);
+  EXPECT_TRUE(ed->SystemCB->Checked() && ed->HiddenCB->Checked() && ed->ReadonlyCB->Checked());
+  // The spin edits hold whole numbers within 1 to 100000.
+  struct Spin { const char* typed; int value; };
+  const Spin spins[] = {{"0", 1}, {"100001", 100000}, {"12.6", 13}, {"42", 42}, {"x", 42}};
+  for (const Spin& s : spins) {
+    SetWindowTextA(ed->SizeEdit->EditHandle(), s.typed);
+    EXPECT_EQ(ed->SizeEdit->IntValue(), s.value) << s.typed;
+  }
+  TRozuDaem big;
+  big.SizeKB = 5000000;
+  ed->FillFrom(big);
+  EXPECT_EQ(wintest::WindowText(ed->SizeEdit->EditHandle()), "100000");
+}

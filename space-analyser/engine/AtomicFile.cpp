@@ -23,7 +23,8 @@ TAtomicFile::TAtomicFile(const std::string& target, TErrorText errorText, const 
   if (dir.size() > MAX_PATH - 14 || !GetTempFileNameA(dir.c_str(), tempPrefix, 0, temp))
     throw EEngineError(errorText_("create"));
   temp_ = temp;
-  file_ = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  file_ =
+      CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file_ == INVALID_HANDLE_VALUE) {
     std::string text = errorText_("create");
     DeleteFileA(temp);
@@ -63,7 +64,8 @@ void TAtomicFile::Commit() {
   HANDLE f = file_;
   file_ = INVALID_HANDLE_VALUE;
   if (!CloseHandle(f)) Failed("write");
-  if (!MoveFileExA(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!MoveFileExA(temp_.c_str(), target_.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Failed("replace");
 #else
   if (::fsync(fd_) != 0) Failed("write");

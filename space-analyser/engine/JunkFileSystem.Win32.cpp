@@ -46,7 +46,8 @@ class ShellBoxRefuser {
   static VOID CALLBACK Answer(HWND box, UINT, UINT_PTR id, DWORD) {
     KillTimer(box, id);
     if (GetDlgItem(box, IDNO))
-      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
     else if (GetDlgItem(box, IDCANCEL))
       PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                    reinterpret_cast<LPARAM>(GetDlgItem(box, IDCANCEL)));
@@ -110,5 +111,6 @@ bool TWin32JunkFileSystem::Recycle(const std::u16string& path) {
     ShellBoxRefuser refuse(questions_);
     result = SHFileOperationW(&op);
   }
-  return result == 0 && !op.fAnyOperationsAborted && GetFileAttributesW(W(path)) == INVALID_FILE_ATTRIBUTES;
+  return result == 0 && !op.fAnyOperationsAborted &&
+         GetFileAttributesW(W(path)) == INVALID_FILE_ATTRIBUTES;
 }

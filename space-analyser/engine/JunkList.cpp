@@ -79,7 +79,8 @@ void TJunkWriter::WriteString(const std::string& s) {
 void TJunkWriter::WriteFloat(std::int64_t v) {
   // 64-bit mantissa with its integer bit, then the exponent biased by 16383
   // with the sign in the top bit.
-  std::uint64_t mantissa = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  std::uint64_t mantissa =
+      v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
   std::uint16_t top = 0;
   if (mantissa) {
     int shift = 0;
@@ -287,12 +288,14 @@ void TJunkList::ReadData(TJunkReader& r) {
     if (mark == 1) {
       double lastRun;
       r.ReadRaw(&lastRun, sizeof lastRun);
-      if (!std::isfinite(lastRun) || lastRun < kMinDate || lastRun >= kEndDate) Fail(kJunkBadFormat);
+      if (!std::isfinite(lastRun) || lastRun < kMinDate || lastRun >= kEndDate)
+        Fail(kJunkBadFormat);
       in.LastRun = lastRun;
       // A schedule other than the four known is no schedule.
       std::int32_t schedule = r.ReadInteger();
-      in.Schedule = schedule >= jsNone && schedule <= jsEvery30Days ? static_cast<TJunkSchedule>(schedule)
-                                                                    : jsNone;
+      in.Schedule = schedule >= jsNone && schedule <= jsEvery30Days
+                        ? static_cast<TJunkSchedule>(schedule)
+                        : jsNone;
     } else if (mark == 2) {
       *tail = new TRozuDaem;
       TRozuDaem* rule = *tail;
@@ -371,9 +374,15 @@ bool TJunkList::GetNextDue(std::string& text) const { return GetNextDue(text, No
 bool TJunkList::GetNextDue(std::string& text, double now) const {
   int days;
   switch (Schedule) {
-    case jsDaily: days = 1; break;
-    case jsWeekly: days = 7; break;
-    case jsEvery30Days: days = 30; break;
+    case jsDaily:
+      days = 1;
+      break;
+    case jsWeekly:
+      days = 7;
+      break;
+    case jsEvery30Days:
+      days = 30;
+      break;
     default:
       text = "Not scheduled";
       return false;
@@ -398,7 +407,8 @@ std::vector<TJunkRowTexts> TJunkList::ListTexts(TJunkFileSystem* fs) const {
       }
     }
     if (r->SizeMode == smSmaller || r->SizeMode == smLargerOrEqual)
-      t.Size = (r->SizeMode == smSmaller ? "< " : "> ") + FormatThousands(static_cast<double>(r->SizeKB)) + "KB";
+      t.Size = (r->SizeMode == smSmaller ? "< " : "> ") +
+               FormatThousands(static_cast<double>(r->SizeKB)) + "KB";
     if (r->AgeMode == amNotOlder || r->AgeMode == amOlder)
       t.Age = (r->AgeMode == amNotOlder ? "< " : "> ") + std::to_string(r->Days) + " days";
     std::string letters;
@@ -440,8 +450,10 @@ char16_t Fold(char16_t c) {
   // system's own table is the windows build's).
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
   if (c == 0xFF) return 0x178;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return static_cast<char16_t>(c & ~1u);
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return static_cast<char16_t>(c - ((c & 1) ? 0 : 1));
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+    return static_cast<char16_t>(c & ~1u);
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+    return static_cast<char16_t>(c - ((c & 1) ? 0 : 1));
   if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return static_cast<char16_t>(c - 0x20);
   if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
   if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
@@ -501,8 +513,10 @@ bool MatchesFileMask(std::u16string_view nameIn, std::u16string_view mask) {
           break;
         case kDosQm:
           // One character other than a dot; zero at a dot or the end.
-          if (j < N && n[j] != u'.') next[j + 1] = 1;
-          else next[j] = 1;
+          if (j < N && n[j] != u'.')
+            next[j + 1] = 1;
+          else
+            next[j] = 1;
           break;
         case kDosDot:
           if (j < N && n[j] == u'.') next[j + 1] = 1;
@@ -523,7 +537,8 @@ std::string TJunkList::RuleProblem(const TRozuDaem& rule, TJunkFileSystem* fs) {
   if (f.empty()) return "no folder is given";
   // Full paths only: "X:", "X:\...", "\\server\share..." (not the "\\?\" and
   // "\\.\" forms the shell cannot take).
-  bool device = f.size() >= 4 && f[0] == '\\' && f[1] == '\\' && (f[2] == '?' || f[2] == '.') && f[3] == '\\';
+  bool device =
+      f.size() >= 4 && f[0] == '\\' && f[1] == '\\' && (f[2] == '?' || f[2] == '.') && f[3] == '\\';
   if (device || !TScanDisk::IsValidRootPath(f)) return "the folder is not a full path";
   if (rule.Mask.empty()) return "no file type is given";
   if (!TScanDisk::IsValidFileMask(rule.Mask)) return "the file type holds \\, / or :";
@@ -564,10 +579,12 @@ void TJunkList::CleanFolder(const std::string& path, const TRozuDaem& rule, TJun
       if ((e.Attributes & kDirectory) || IsDots(e.Name)) continue;
       // The find functions also match short names: the long name decides.
       // A name with a wildcard (possible only off Windows) is never handed on.
-      if (!MatchesFileMask(e.Name, mask) || e.Name.find_first_of(u"*?") != std::u16string::npos) continue;
-      std::int64_t size = e.Size > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-                              ? std::numeric_limits<std::int64_t>::max()
-                              : static_cast<std::int64_t>(e.Size);
+      if (!MatchesFileMask(e.Name, mask) || e.Name.find_first_of(u"*?") != std::u16string::npos)
+        continue;
+      std::int64_t size =
+          e.Size > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+              ? std::numeric_limits<std::int64_t>::max()
+              : static_cast<std::int64_t>(e.Size);
       bool sizeOk = rule.SizeMode == smAll || (rule.SizeMode == smSmaller && size < limit) ||
                     (rule.SizeMode == smLargerOrEqual && size >= limit);
       bool attrOk = !((e.Attributes & kHidden) && rule.ExclHidden) &&
@@ -625,7 +642,8 @@ std::u16string WidenPath(const std::string& s) {
   if (s.empty()) return {};
   int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
   std::u16string w(static_cast<std::size_t>(n), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), reinterpret_cast<wchar_t*>(&w[0]), n);
+  MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()),
+                      reinterpret_cast<wchar_t*>(&w[0]), n);
   return w;
 #else
   // UTF-8; a byte that starts no valid sequence stands for itself.
@@ -662,7 +680,8 @@ std::string NarrowPath(const std::u16string& w) {
 #ifdef _WIN32
   if (w.empty()) return {};
   auto* p = reinterpret_cast<const wchar_t*>(w.data());
-  int n = WideCharToMultiByte(CP_ACP, 0, p, static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+  int n =
+      WideCharToMultiByte(CP_ACP, 0, p, static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
   std::string s(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_ACP, 0, p, static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
   return s;
@@ -670,7 +689,8 @@ std::string NarrowPath(const std::u16string& w) {
   std::string s;
   for (std::size_t i = 0; i < w.size(); ++i) {
     char32_t cp = w[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF)
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < w.size() && w[i + 1] >= 0xDC00 &&
+        w[i + 1] <= 0xDFFF)
       cp = 0x10000 + ((cp - 0xD800) << 10) + (w[++i] - 0xDC00);
     if (cp < 0x80) {
       s += static_cast<char>(cp);

@@ -94,8 +94,8 @@ class TRozuDaem {
 // One entry of a folder listing (UTF-16 names as the file system holds them).
 struct TJunkEntry {
   std::u16string Name;
-  std::uint32_t Attributes = 0;  // FILE_ATTRIBUTE_xxx bits
-  std::uint64_t Size = 0;        // bytes
+  std::uint32_t Attributes = 0;     // FILE_ATTRIBUTE_xxx bits
+  std::uint64_t Size = 0;           // bytes
   std::uint64_t LastWriteTime = 0;  // UTC file time, 100 ns since 1601
 };
 

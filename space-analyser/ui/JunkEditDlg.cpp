@@ -55,10 +55,12 @@ TJunkEditDlg::TJunkEditDlg(vcl::TComponent* owner) : vcl::TForm(owner) {
   FileTypeEdit->SetText("*.*");
 
   SizeGroup = Group(this, "Si&ze", 128, 68);
-  SizeType = Choice(this, SizeGroup, "SizeType", {"All files", "Files smaller than", "Files larger than or equal to"});
+  SizeType = Choice(this, SizeGroup, "SizeType",
+                    {"All files", "Files smaller than", "Files larger than or equal to"});
   SizeEdit = Spin(this, SizeGroup, "SizeEdit", 10, "(KBytes)");
   AgeGroup = Group(this, "&Age", 204, 68);
-  AgeType = Choice(this, AgeGroup, "AgeType", {"All files", "Files not older than", "Files older than"});
+  AgeType =
+      Choice(this, AgeGroup, "AgeType", {"All files", "Files not older than", "Files older than"});
   AgeEdit = Spin(this, AgeGroup, "AgeEdit", 7, "(Days)");
 
   AttributesGroup = Group(this, "Attributes", 280, 88);
@@ -141,10 +143,11 @@ void TJunkEditDlg::OKBtnClick() {
   std::string problem = TJunkList::RuleProblem(rule, &fs);
   if (!problem.empty()) {
     bool maskProblem = problem.find("file type") != std::string::npos;
-    vcl::MessageDlg("This rule cannot be used: " + problem + ".\r\n\r\n" +
-                        (maskProblem ? "Give a file name pattern such as *.tmp."
-                                     : "Choose an existing folder with its full path, such as C:\\Temp."),
-                    vcl::TMsgDlgType::Error, vcl::mbOK);
+    vcl::MessageDlg(
+        "This rule cannot be used: " + problem + ".\r\n\r\n" +
+            (maskProblem ? "Give a file name pattern such as *.tmp."
+                         : "Choose an existing folder with its full path, such as C:\\Temp."),
+        vcl::TMsgDlgType::Error, vcl::mbOK);
     if (maskProblem)
       FileTypeEdit->SetFocus();
     else

@@ -21,9 +21,10 @@ bool FileExists(const std::string& name) {
 void ReportLoadError(const std::string& fileName, const std::string& message) {
   vcl::MessageDlg(message, vcl::TMsgDlgType::Error, vcl::mbOK);
   if (!IsJunkFormatError(message)) return;
-  std::string question = "Due to the previous error, it is possible that your Rozu-Da settings file, " + fileName +
-                         ", may be corrupt. If the problem persists you should delete that file. Would you like" +
-                         " to delete " + fileName + " now (all previous Rozu-Da settings will be lost)?";
+  std::string question =
+      "Due to the previous error, it is possible that your Rozu-Da settings file, " + fileName +
+      ", may be corrupt. If the problem persists you should delete that file. Would you like" +
+      " to delete " + fileName + " now (all previous Rozu-Da settings will be lost)?";
   if (vcl::MessageDlg(question, vcl::TMsgDlgType::Confirmation, vcl::mbYesNo) == vcl::mrYes)
     DeleteFileA(fileName.c_str());
 }
@@ -33,7 +34,8 @@ std::string SomeLines(const std::vector<std::string>& lines) {
   constexpr std::size_t kShown = 12;
   std::string s;
   for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) s += "\r\n    " + lines[i];
-  if (lines.size() > kShown) s += "\r\n    ... and " + std::to_string(lines.size() - kShown) + " more";
+  if (lines.size() > kShown)
+    s += "\r\n    ... and " + std::to_string(lines.size() - kShown) + " more";
   return s;
 }
 
@@ -56,7 +58,8 @@ void ReportCleanUp(const TJunkReport& report) {
 std::string TMainForm::JunkFileName() {
   std::vector<char> exe(MAX_PATH);
   DWORD n;
-  while ((n = GetModuleFileNameA(nullptr, exe.data(), static_cast<DWORD>(exe.size()))) >= exe.size() &&
+  while ((n = GetModuleFileNameA(nullptr, exe.data(), static_cast<DWORD>(exe.size()))) >=
+             exe.size() &&
          exe.size() < 32768)
     exe.resize(exe.size() * 2);
   std::string path(exe.data(), n);
@@ -78,7 +81,8 @@ void CleanUpAfterAsking(TJunkList& list, HWND owner, const std::string& question
       if (!list.GetNextDue(due)) return;
     }
     unsigned buttons = help ? vcl::mbYesNo | vcl::mbHelp : unsigned{vcl::mbYesNo};
-    if (vcl::MessageDlg(question, vcl::TMsgDlgType::Confirmation, buttons, 801) != vcl::mrYes) return;
+    if (vcl::MessageDlg(question, vcl::TMsgDlgType::Confirmation, buttons, 801) != vcl::mrYes)
+      return;
     TWin32JunkFileSystem fs(owner);
     report = list.RunAll(fs);
     cleaned = true;
@@ -94,16 +98,17 @@ void CleanUpAfterAsking(TJunkList& list, HWND owner, const std::string& question
 
 void TMainForm::RozuDaApplyNowMenuItemClick() {
   if (!FJunkList) return;
-  CleanUpAfterAsking(*FJunkList, Handle(), "Are you sure you want to delete all the files in your Rozu-Da list?",
-                     false);
+  CleanUpAfterAsking(*FJunkList, Handle(),
+                     "Are you sure you want to delete all the files in your Rozu-Da list?", false);
 }
 
 void TMainForm::RozuDaScheduledCheck() {
   if (!FJunkList) return;
-  CleanUpAfterAsking(*FJunkList, Handle(),
-                     "It is time for Rozu-Da to perform a scheduled purge of your unwanted files. Do you wish to "
-                     "do this now?",
-                     true);
+  CleanUpAfterAsking(
+      *FJunkList, Handle(),
+      "It is time for Rozu-Da to perform a scheduled purge of your unwanted files. Do you wish to "
+      "do this now?",
+      true);
 }
 
 void TMainForm::RozuDaSettingsMenuItemClick() {

@@ -10,8 +10,9 @@ TRozuDaDlg* RozuDaDlg = nullptr;
 namespace {
 constexpr int kSkippedImage = 3;
 
-vcl::TMenuItem* Entry(vcl::TComponent* owner, vcl::TMenuItem* parent, const char* name, const char* caption,
-                      const char* hint = nullptr, int image = -1, vcl::TShortCut shortCut = 0) {
+vcl::TMenuItem* Entry(vcl::TComponent* owner, vcl::TMenuItem* parent, const char* name,
+                      const char* caption, const char* hint = nullptr, int image = -1,
+                      vcl::TShortCut shortCut = 0) {
   auto* m = new vcl::TMenuItem(owner);
   if (name) m->SetName(name);
   m->SetCaption(caption);
@@ -44,11 +45,15 @@ TRozuDaDlg::TRozuDaDlg(vcl::TComponent* owner) : vcl::TForm(owner) {
 
   ListPopup = new vcl::TPopupMenu(this);
   ListPopup->SetImages(ItemImages);
-  PopupNewMenuItem = Entry(this, ListPopup->Items(), "PopupNewMenuItem", "&New...", "Add new item", 0);
-  PopupModifyMenuItem = Entry(this, ListPopup->Items(), "PopupModifyMenuItem", "&Modify...", "Edit selected item", 1);
-  PopupDeleteMenuItem = Entry(this, ListPopup->Items(), "PopupDeleteMenuItem", "&Delete", "Delete selected item", 2);
+  PopupNewMenuItem =
+      Entry(this, ListPopup->Items(), "PopupNewMenuItem", "&New...", "Add new item", 0);
+  PopupModifyMenuItem =
+      Entry(this, ListPopup->Items(), "PopupModifyMenuItem", "&Modify...", "Edit selected item", 1);
+  PopupDeleteMenuItem =
+      Entry(this, ListPopup->Items(), "PopupDeleteMenuItem", "&Delete", "Delete selected item", 2);
   Entry(this, ListPopup->Items(), nullptr, "-");
-  PopupHelpMenuItem = Entry(this, ListPopup->Items(), "PopupHelpMenuItem", "Rozu-Da Help", "Help", -1, VK_F1);
+  PopupHelpMenuItem =
+      Entry(this, ListPopup->Items(), "PopupHelpMenuItem", "Rozu-Da Help", "Help", -1, VK_F1);
   Entry(this, ListPopup->Items(), nullptr, "-");
   PopupDoneMenuItem = Entry(this, ListPopup->Items(), "PopupDoneMenuItem", "&Done", "Done");
 
@@ -124,7 +129,8 @@ void TRozuDaDlg::FillListView() {
   if (!FJunkList) return;
   TWin32JunkFileSystem fs;
   for (const TJunkRowTexts& t : FJunkList->ListTexts(&fs)) {
-    int row = ListView->AddItem(t.Files, t.Skipped ? kSkippedImage : 0, const_cast<TRozuDaem*>(t.Rule));
+    int row =
+        ListView->AddItem(t.Files, t.Skipped ? kSkippedImage : 0, const_cast<TRozuDaem*>(t.Rule));
     ListView->SetSubItem(row, 1, t.Size);
     ListView->SetSubItem(row, 2, t.Age);
     ListView->SetSubItem(row, 3, t.Attributes);
@@ -199,7 +205,8 @@ void TRozuDaDlg::TimerTimer() {
 
 void TRozuDaDlg::Item1Click() {
   bool selected = ListView->NextSelected() >= 0;
-  for (vcl::TMenuItem* m : {ModifyMenuItem, DeleteMenuItem, PopupModifyMenuItem, PopupDeleteMenuItem})
+  for (vcl::TMenuItem* m :
+       {ModifyMenuItem, DeleteMenuItem, PopupModifyMenuItem, PopupDeleteMenuItem})
     m->SetEnabled(selected);
 }
 

@@ -78,10 +78,19 @@ TEST(RuleFile, EmptyListAndTenKilobytesAreTheDocumentedBytes) {
 }
 
 TEST(RuleFile, IntegersTakeTheirSmallestFormAndLongStringsTheLongTag) {
-  struct Case { std::int32_t v; const char* hex; };
-  const Case cases[] = {{0, "02 00"},           {-128, "02 80"},          {127, "02 7F"},
-                        {128, "03 80 00"},      {-129, "03 7F FF"},       {32767, "03 FF 7F"},
-                        {-32768, "03 00 80"},   {32768, "04 00 80 00 00"}, {-32769, "04 FF 7F FF FF"},
+  struct Case {
+    std::int32_t v;
+    const char* hex;
+  };
+  const Case cases[] = {{0, "02 00"},
+                        {-128, "02 80"},
+                        {127, "02 7F"},
+                        {128, "03 80 00"},
+                        {-129, "03 7F FF"},
+                        {32767, "03 FF 7F"},
+                        {-32768, "03 00 80"},
+                        {32768, "04 00 80 00 00"},
+                        {-32769, "04 FF 7F FF FF"},
                         {2147483647, "04 FF FF FF 7F"}};
   for (const Case& c : cases) {
     TJunkWriter w;
@@ -100,14 +109,18 @@ TEST(RuleFile, IntegersTakeTheirSmallestFormAndLongStringsTheLongTag) {
   EXPECT_EQ(r.ReadString(), std::string(300, 'b'));
   // Floats: exact for whole numbers, the nearest integer (halves to even)
   // when read; an integer is taken in a float's place.
-  for (std::int64_t v : {std::int64_t{0}, std::int64_t{1}, std::int64_t{100000}, std::int64_t{1} << 43,
-                         std::int64_t{123456789012345}}) {
+  for (std::int64_t v : {std::int64_t{0}, std::int64_t{1}, std::int64_t{100000},
+                         std::int64_t{1} << 43, std::int64_t{123456789012345}}) {
     TJunkWriter f;
     f.WriteFloat(v);
     TJunkReader fr(f.Bytes());
     EXPECT_EQ(fr.ReadFloat(), v);
   }
-  struct Ext { const char* name; std::string bytes; std::int64_t v; };
+  struct Ext {
+    const char* name;
+    std::string bytes;
+    std::int64_t v;
+  };
   const Ext ext[] = {
       {"2.5", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xA0, 0x00, 0x40}), 2},
       {"3.5", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xE0, 0x00, 0x40}), 4},
@@ -172,8 +185,9 @@ TEST(RuleFile, EveryFieldOfEveryRuleComesBackInOrder) {
 
 TEST(RuleFile, ADamagedFileIsRefusedWithItsTextAndTheListKept) {
   // A good rule record after the rule mark: 02 01, "C:\T", "*.*", 0, 0, 10 KB, 0, T T T, 02 00.
-  const std::string rule = Bytes({2, 1, 6, 4, 'C', ':', '\\', 'T', 6, 3, '*', '.', '*', 2, 0, 2, 0}) +
-                           Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xA0, 2, 0x40}) + Bytes({2, 0, 9, 9, 9, 2, 0});
+  const std::string rule =
+      Bytes({2, 1, 6, 4, 'C', ':', '\\', 'T', 6, 3, '*', '.', '*', 2, 0, 2, 0}) +
+      Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xA0, 2, 0x40}) + Bytes({2, 0, 9, 9, 9, 2, 0});
   const std::string head = Bytes({2, 1, 0, 0, 0, 0, 0xC0, 0xD5, 0xE1, 0x40, 2, 1});
   auto withRule = [&](std::size_t at, const std::string& value, std::size_t len) {
     std::string r = rule;
@@ -184,7 +198,11 @@ TEST(RuleFile, ADamagedFileIsRefusedWithItsTextAndTheListKept) {
     ok.LoadFromMemory(head + Bytes({2, 2}) + rule + Bytes({2, 0}));
     EXPECT_EQ(Folders(ok), std::vector<std::string>{"C:\\T|*.*"});
   });
-  struct Case { const char* name; std::string bytes; const char* error; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* error;
+  };
   const Case cases[] = {
       {"empty file", "", kJunkReadError},
       {"list mark 3", head + Bytes({2, 3}), kJunkBadFormat},
@@ -196,13 +214,14 @@ TEST(RuleFile, ADamagedFileIsRefusedWithItsTextAndTheListKept) {
       {"no end mark", head + Bytes({2, 2}) + rule, kJunkReadError},
       {"string longer than the file", head + Bytes({2, 2, 2, 1, 0x0C, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}),
        kJunkReadError},
-      {"NaN size limit", withRule(17, Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x7F}), 11), kJunkBadFormat},
+      {"NaN size limit", withRule(17, Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x7F}), 11),
+       kJunkBadFormat},
       {"infinite size limit", withRule(17, Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}), 11),
        kJunkBadFormat},
-      {"size limit 1e4000", withRule(17, Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F - 0x0C}), 11),
-       kJunkBadFormat},
-      {"size limit beyond exact bytes", withRule(17, Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x2B, 0x40}), 11),
-       kJunkBadFormat},
+      {"size limit 1e4000",
+       withRule(17, Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F - 0x0C}), 11), kJunkBadFormat},
+      {"size limit beyond exact bytes",
+       withRule(17, Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x2B, 0x40}), 11), kJunkBadFormat},
       {"negative size limit", withRule(17, Bytes({2, 0xFF}), 11), kJunkBadFormat},
       {"unnormal size limit", withRule(17, Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x02, 0x40}), 11),
        kJunkBadFormat},
@@ -211,7 +230,8 @@ TEST(RuleFile, ADamagedFileIsRefusedWithItsTextAndTheListKept) {
       {"age rule -1", withRule(15, Bytes({2, 0xFF}), 2), kJunkBadFormat},
       {"negative days", withRule(28, Bytes({2, 0xFE}), 2), kJunkBadFormat},
       {"NaN last run", Bytes({2, 1, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F, 2, 0, 2, 0}), kJunkBadFormat},
-      {"last run after 9999", Bytes({2, 1, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F - 0x3B, 2, 0, 2, 0}), kJunkBadFormat},
+      {"last run after 9999", Bytes({2, 1, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F - 0x3B, 2, 0, 2, 0}),
+       kJunkBadFormat},
       {"second rule damaged", head + Bytes({2, 2}) + rule + Bytes({2, 2, 2, 1, 6, 2, 'D', ':', 6}),
        kJunkReadError},
   };
@@ -325,14 +345,22 @@ TEST(RuleFile, AFailedSaveLeavesTheOldFile) {
 }
 
 TEST(DueTest, EachScheduleAcrossDaysAndMonthEnds) {
-  struct Case { TJunkSchedule schedule; double lastRun, now; bool due; int dy, dm, dd; };
+  struct Case {
+    TJunkSchedule schedule;
+    double lastRun, now;
+    bool due;
+    int dy, dm, dd;
+  };
   const Case cases[] = {
-      {jsDaily, Date(2024, 3, 9, 0.9993), Date(2024, 3, 10, 0.0), true, 2024, 3, 10},  // 23:59 yesterday
+      {jsDaily, Date(2024, 3, 9, 0.9993), Date(2024, 3, 10, 0.0), true, 2024, 3,
+       10},  // 23:59 yesterday
       {jsDaily, Date(2024, 3, 10, 0.01), Date(2024, 3, 10, 0.99), false, 2024, 3, 11},
       {jsDaily, Date(2024, 2, 29, 0.5), Date(2024, 3, 1, 0.0), true, 2024, 3, 1},
       {jsDaily, Date(2023, 12, 31, 0.5), Date(2023, 12, 31, 0.9), false, 2024, 1, 1},
-      {jsWeekly, Date(2024, 3, 4, 0.5), Date(2024, 3, 10, 0.99), false, 2024, 3, 11},  // six days ago
-      {jsWeekly, Date(2024, 3, 3, 0.99), Date(2024, 3, 10, 0.0), true, 2024, 3, 10},  // seven days ago
+      {jsWeekly, Date(2024, 3, 4, 0.5), Date(2024, 3, 10, 0.99), false, 2024, 3,
+       11},  // six days ago
+      {jsWeekly, Date(2024, 3, 3, 0.99), Date(2024, 3, 10, 0.0), true, 2024, 3,
+       10},  // seven days ago
       {jsWeekly, Date(2024, 1, 28, 0.5), Date(2024, 2, 4, 0.1), true, 2024, 2, 4},
       {jsEvery30Days, Date(2024, 1, 31, 0.5), Date(2024, 2, 29, 0.9), false, 2024, 3, 1},
       {jsEvery30Days, Date(2024, 1, 31, 0.5), Date(2024, 3, 1, 0.0), true, 2024, 3, 1},
@@ -345,7 +373,8 @@ TEST(DueTest, EachScheduleAcrossDaysAndMonthEnds) {
     list.LastRun = c.lastRun;
     std::string text;
     EXPECT_EQ(list.GetNextDue(text, c.now), c.due) << c.schedule << " " << c.lastRun;
-    EXPECT_EQ(text, "Next due " + FormatDateTime("ddddd", Date(c.dy, c.dm, c.dd))) << c.schedule << " " << c.lastRun;
+    EXPECT_EQ(text, "Next due " + FormatDateTime("ddddd", Date(c.dy, c.dm, c.dd)))
+        << c.schedule << " " << c.lastRun;
   }
   // No schedule, or one the program does not know: never due.
   for (int s : {0, 4, 255}) {
@@ -422,19 +451,34 @@ TEST(RuleChain, RemovingTheFirstMiddleOrLastKeepsTheOthersInOrder) {
 }
 
 TEST(FileMask, LongNamesMatchAsTheFindFunctionsMatchThem) {
-  struct Case { const char16_t* name; const char16_t* mask; bool match; };
+  struct Case {
+    const char16_t* name;
+    const char16_t* mask;
+    bool match;
+  };
   const Case cases[] = {
-      {u"x.htm", u"*.htm", true},        {u"x.html", u"*.htm", false},
-      {u"report.tmpl", u"*.tmp", false}, {u"REPORT.TMP", u"*.tmp", true},
-      {u"a.b.tmp", u"*.tmp", true},      {u"x.tmp.bak", u"*.tmp", false},
-      {u"noext", u"*.*", true},          {u"a.b", u"*.*", true},
-      {u"noext", u"*.", true},           {u"a.b", u"*.", false},
-      {u"ab.txt", u"a?.txt", true},      {u"a.txt", u"a?.txt", true},
-      {u"abc.txt", u"a?.txt", false},    {u"a..txt", u"a?.txt", false},
-      {u"~wrl0001.tmp", u"~*", true},    {u"x~", u"~*", false},
-      {u"file", u"file.*", true},        {u"file.c", u"file.*", true},
-      {u"file.cpp", u"file.?", false},   {u"file", u"file.?", true},
-      {u"anything", u"*", true},         {u"z\u0142oty.txt", u"Z\u0141OTY.TXT", true},
+      {u"x.htm", u"*.htm", true},
+      {u"x.html", u"*.htm", false},
+      {u"report.tmpl", u"*.tmp", false},
+      {u"REPORT.TMP", u"*.tmp", true},
+      {u"a.b.tmp", u"*.tmp", true},
+      {u"x.tmp.bak", u"*.tmp", false},
+      {u"noext", u"*.*", true},
+      {u"a.b", u"*.*", true},
+      {u"noext", u"*.", true},
+      {u"a.b", u"*.", false},
+      {u"ab.txt", u"a?.txt", true},
+      {u"a.txt", u"a?.txt", true},
+      {u"abc.txt", u"a?.txt", false},
+      {u"a..txt", u"a?.txt", false},
+      {u"~wrl0001.tmp", u"~*", true},
+      {u"x~", u"~*", false},
+      {u"file", u"file.*", true},
+      {u"file.c", u"file.*", true},
+      {u"file.cpp", u"file.?", false},
+      {u"file", u"file.?", true},
+      {u"anything", u"*", true},
+      {u"z\u0142oty.txt", u"Z\u0141OTY.TXT", true},
       {u"zloty.txt", u"z\u0142oty.txt", false},
   };
   for (const Case& c : cases)
@@ -460,7 +504,8 @@ class MemoryFs : public TJunkFileSystem {
 
   void AddFolder(const std::u16string& path) { folders[path]; }
   void Add(const std::u16string& folder, const std::u16string& name, std::uint32_t attr = 0,
-           std::uint64_t size = 0, std::uint64_t writeTime = 0, const std::u16string& shortName = u"") {
+           std::uint64_t size = 0, std::uint64_t writeTime = 0,
+           const std::u16string& shortName = u"") {
     folders[folder].push_back({{name, attr, size, writeTime}, shortName});
     if (attr & 0x10) folders[folder + u"\\" + name];
   }
@@ -498,7 +543,12 @@ TEST(CleanUp, ExactlyTheFilesOnTheRightSideOfEachLimitGo) {
   MemoryFs fs;
   fs.AddFolder(u"C:\\j");
   const std::uint64_t fiveGB = 5ULL << 30;
-  struct File { const char16_t* name; std::uint64_t size; int age; std::uint32_t attr; };
+  struct File {
+    const char16_t* name;
+    std::uint64_t size;
+    int age;
+    std::uint32_t attr;
+  };
   const File files[] = {
       {u"s10239.tmp", 10239, 0, 0}, {u"s10240.tmp", 10240, 0, 0}, {u"s10241.tmp", 10241, 0, 0},
       {u"big.tmp", fiveGB, 0, 0},   {u"a6.tmp", 1, 6, 0},         {u"a7.tmp", 1, 7, 0},
@@ -522,10 +572,12 @@ TEST(CleanUp, ExactlyTheFilesOnTheRightSideOfEachLimitGo) {
     return v;
   };
   const Case cases[] = {
-      {"larger or equal 10 KB", smLargerOrEqual, 10, amAll, 0, true, in({"s10240.tmp", "s10241.tmp", "big.tmp"})},
+      {"larger or equal 10 KB", smLargerOrEqual, 10, amAll, 0, true,
+       in({"s10240.tmp", "s10241.tmp", "big.tmp"})},
       {"smaller than 10 KB", smSmaller, 10, amAll, 0, true,
        in({"s10239.tmp", "a6.tmp", "a7.tmp", "a8.tmp", "plain.tmp"})},
-      {"over 4 GB counts its high half", smLargerOrEqual, 4 * 1024 * 1024 + 1, amAll, 0, true, in({"big.tmp"})},
+      {"over 4 GB counts its high half", smLargerOrEqual, 4 * 1024 * 1024 + 1, amAll, 0, true,
+       in({"big.tmp"})},
       {"seven days or older", smAll, 10, amOlder, 7, true, in({"a7.tmp", "a8.tmp"})},
       {"younger than seven days", smSmaller, 1, amNotOlder, 7, true, in({"a6.tmp", "plain.tmp"})},
       {"no exclusions", smSmaller, 1, amAll, 0, false,
@@ -567,8 +619,8 @@ TEST(CleanUp, SubfoldersGoFirstLinksAreNotEnteredAndTheLongNameDecides) {
   TJunkList list;
   AddRule(list, "D:\\", "*.htm");  // a drive root as stored with its backslash still works
   list.RunAll(fs, kNow);
-  EXPECT_EQ(fs.recycled, (std::vector<std::string>{"D:\\a\\b\\deep.htm", "D:\\a\\a.htm", "D:\\hidden\\h.htm",
-                                                   "D:\\top.htm"}));
+  EXPECT_EQ(fs.recycled, (std::vector<std::string>{"D:\\a\\b\\deep.htm", "D:\\a\\a.htm",
+                                                   "D:\\hidden\\h.htm", "D:\\top.htm"}));
   for (const std::string& l : fs.listings) EXPECT_EQ(l.find("D:\\link"), std::string::npos) << l;
 }
 
@@ -582,7 +634,11 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
   fs.AddFolder(u"C:\\t\\sub");
   fs.refused.insert("C:\\t\\locked.tmp");
   TJunkList list;
-  struct Bad { const char* folder; const char* mask; const char* reason; };
+  struct Bad {
+    const char* folder;
+    const char* mask;
+    const char* reason;
+  };
   const Bad bad[] = {
       {"", "*.tmp", "no folder is given"},
       {"t", "*.tmp", "the folder is not a full path"},
@@ -602,9 +658,11 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
   TJunkReport report = list.RunAll(fs, kNow);
   ASSERT_EQ(report.SkippedRules.size(), std::size(bad));
   for (std::size_t i = 0; i < std::size(bad); ++i) {
-    EXPECT_EQ(report.SkippedRules[i], std::string(bad[i].folder) + "\\" + bad[i].mask + ": " + bad[i].reason);
+    EXPECT_EQ(report.SkippedRules[i],
+              std::string(bad[i].folder) + "\\" + bad[i].mask + ": " + bad[i].reason);
     EXPECT_TRUE(rows[i].Skipped) << i;
-    EXPECT_EQ(rows[i].Files, std::string(bad[i].folder) + "\\" + bad[i].mask + " (not applied: " + bad[i].reason + ")");
+    EXPECT_EQ(rows[i].Files, std::string(bad[i].folder) + "\\" + bad[i].mask +
+                                 " (not applied: " + bad[i].reason + ")");
   }
   EXPECT_FALSE(rows.back().Skipped);
   EXPECT_EQ(fs.recycled, (std::vector<std::string>{"C:\\t\\sub\\x.tmp", "C:\\t\\x.tmp"}));

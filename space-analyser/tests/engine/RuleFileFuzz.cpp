@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string text;
   list.GetNextDue(text, 45000.0);
-  for (const TJunkRowTexts& row : list.ListTexts(nullptr)) TJunkList::RuleProblem(*row.Rule, nullptr);
+  for (const TJunkRowTexts& row : list.ListTexts(nullptr))
+    TJunkList::RuleProblem(*row.Rule, nullptr);
   TJunkWriter w;
   list.WriteData(w);
   TJunkList again;

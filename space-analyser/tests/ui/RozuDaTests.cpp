@@ -44,9 +44,12 @@ class Script {
       s.act();
     };
   }
-  void When(std::function<bool()> ready, std::function<void()> act) { steps_.push_back({ready, act}); }
+  void When(std::function<bool()> ready, std::function<void()> act) {
+    steps_.push_back({ready, act});
+  }
   void OnDialog(vcl::TForm* form, std::function<void()> act) {
-    When([form] { return IsWindowVisible(form->Handle()) && IsWindowEnabled(form->Handle()); }, act);
+    When([form] { return IsWindowVisible(form->Handle()) && IsWindowEnabled(form->Handle()); },
+         act);
   }
   bool Done() const { return steps_.empty(); }
 
@@ -97,7 +100,8 @@ void ClearTrash() {
            HANDLE h = FindFirstFileA((trash + sub + "\\*").c_str(), &fd);
            if (h == INVALID_HANDLE_VALUE) return names;
            do {
-             if (std::strcmp(fd.cFileName, ".") && std::strcmp(fd.cFileName, "..")) names.insert(fd.cFileName);
+             if (std::strcmp(fd.cFileName, ".") && std::strcmp(fd.cFileName, ".."))
+               names.insert(fd.cFileName);
            } while (FindNextFileA(h, &fd));
            FindClose(h);
            return names;
@@ -126,7 +130,8 @@ class RozuDa : public ::testing::Test {
   void MakeTree() {
     wintest::RemoveTree(kRoot);
     wintest::RemoveTree("S:\\outside");
-    for (const char* d : {"S:\\j\\sub\\deep", "S:\\j\\size", "S:\\j\\age", "S:\\j\\intl", "S:\\outside"})
+    for (const char* d :
+         {"S:\\j\\sub\\deep", "S:\\j\\size", "S:\\j\\age", "S:\\j\\intl", "S:\\outside"})
       ASSERT_TRUE(wintest::MakeDirs(d));
     auto file = [this](const std::string& path, std::uint64_t size = 100, DWORD attr = 0) {
       ASSERT_TRUE(wintest::WriteFileOfSize(path, size)) << path;
@@ -143,7 +148,8 @@ class RozuDa : public ::testing::Test {
     file("S:\\j\\r.tmp", 100, FILE_ATTRIBUTE_READONLY);
     file("S:\\j\\s.tmp", 100, FILE_ATTRIBUTE_SYSTEM);
     file("S:\\outside\\o.tmp");
-    for (int size : {10239, 10240, 10241}) file("S:\\j\\size\\f" + std::to_string(size) + ".bin", size);
+    for (int size : {10239, 10240, 10241})
+      file("S:\\j\\size\\f" + std::to_string(size) + ".bin", size);
     for (int age : {6, 7, 8}) {
       std::string p = "S:\\j\\age\\a" + std::to_string(age) + ".log";
       file(p);
@@ -175,9 +181,9 @@ class RozuDa : public ::testing::Test {
     list.SaveToFile(TMainForm::JunkFileName());
   }
 
-  const std::set<std::string> kGone = {"a.tmp",      "y.htm",      "b.tmp",   "c.tmp",   "f10240.bin",
-                                       "f10241.bin", "a7.log",     "a8.log",  "z\xC5\x82.txt",
-                                       "\xE6\x97\xA5\xE6\x9C\xAC.dat"};
+  const std::set<std::string> kGone = {
+      "a.tmp",      "y.htm",  "b.tmp",  "c.tmp",         "f10240.bin",
+      "f10241.bin", "a7.log", "a8.log", "z\xC5\x82.txt", "\xE6\x97\xA5\xE6\x9C\xAC.dat"};
 
   void ExpectCleanedUp() {
     EXPECT_EQ(TrashFiles(), kGone);
@@ -205,7 +211,8 @@ TEST_F(RozuDa, ApplyNowRecyclesExactlyTheMatchingFilesAndSaysWhatItSkipped) {
     boxes.QueueAnswer(IDNO);
     ChooseMenu(MainForm->RozuDaApplyNowMenuItem);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "Are you sure you want to delete all the files in your Rozu-Da list?");
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "Are you sure you want to delete all the files in your Rozu-Da list?");
     EXPECT_EQ(boxes.Boxes()[0].icon, static_cast<UINT>(MB_ICONQUESTION));
   }
   EXPECT_TRUE(TrashFiles().empty());
@@ -219,7 +226,8 @@ TEST_F(RozuDa, ApplyNowRecyclesExactlyTheMatchingFilesAndSaysWhatItSkipped) {
   EXPECT_TRUE(links) << "no folder symlink could be made";
   EXPECT_TRUE(Exists("S:\\outside\\o.tmp"));  // the link out of the folder is not followed
   ASSERT_EQ(boxes.Boxes().size(), 2u);
-  EXPECT_EQ(boxes.Boxes()[1].text, "Rozu-Da did not apply these rules:\r\n    j\\*.tmp: the folder is not a full path");
+  EXPECT_EQ(boxes.Boxes()[1].text,
+            "Rozu-Da did not apply these rules:\r\n    j\\*.tmp: the folder is not a full path");
   // The last clean-up is now, and the file says so.
   TJunkList saved;
   saved.LoadFromFile(TMainForm::JunkFileName());
@@ -233,7 +241,8 @@ TEST_F(RozuDa, ScheduledCheckAsksAtStartUpUntilTheCleanUpIsMade) {
   WriteRules(jsDaily, lastRun);
   const std::string before = enginetest::ReadAll(TMainForm::JunkFileName());
   const char* question =
-      "It is time for Rozu-Da to perform a scheduled purge of your unwanted files. Do you wish to do this now?";
+      "It is time for Rozu-Da to perform a scheduled purge of your unwanted files. Do you wish to "
+      "do this now?";
   {
     wintest::MessageBoxCatcher boxes;
     bool help = false;
@@ -293,11 +302,18 @@ TEST_F(RozuDa, WithoutARuleFileNothingIsAskedOrWritten) {
 TEST_F(RozuDa, ADamagedFileIsOfferedForDeletionALockedOneIsNot) {
   StartProgram();
   const std::string file = TMainForm::JunkFileName();
-  const std::string offer = "Due to the previous error, it is possible that your Rozu-Da settings file, " + file +
-                            ", may be corrupt. If the problem persists you should delete that file. Would you "
-                            "like to delete " +
-                            file + " now (all previous Rozu-Da settings will be lost)?";
-  struct Case { const char* name; std::string bytes; const char* error; int answer; bool kept; };
+  const std::string offer =
+      "Due to the previous error, it is possible that your Rozu-Da settings file, " + file +
+      ", may be corrupt. If the problem persists you should delete that file. Would you "
+      "like to delete " +
+      file + " now (all previous Rozu-Da settings will be lost)?";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* error;
+    int answer;
+    bool kept;
+  };
   const Case cases[] = {
       {"unknown mark, kept", std::string("\x02\x07", 2), "Bad file format", IDNO, true},
       {"cut, deleted", std::string("\x02\x01\x00\x00", 4), "Stream read error", IDYES, false},
@@ -305,7 +321,8 @@ TEST_F(RozuDa, ADamagedFileIsOfferedForDeletionALockedOneIsNot) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(wintest::WriteTextFile(file, c.bytes));
-    for (vcl::TMenuItem* command : {MainForm->RozuDaSettingsMenuItem, MainForm->RozuDaApplyNowMenuItem}) {
+    for (vcl::TMenuItem* command :
+         {MainForm->RozuDaSettingsMenuItem, MainForm->RozuDaApplyNowMenuItem}) {
       if (!Exists(file)) {
         ASSERT_TRUE(wintest::WriteTextFile(file, c.bytes));
       }
@@ -376,8 +393,11 @@ TEST_F(RozuDa, SettingsEditTheListAndAlwaysWriteTheFile) {
   });
   script.OnDialog(ed, [&] {
     wintest::MessageBoxCatcher boxes;
-    for (auto [folder, mask] : {std::pair{"", "*.tmp"}, {"temp", "*.tmp"}, {"S:\\nope", "*.tmp"},
-                                {"S:\\j", "sub\\*.tmp"}, {"S:\\j", "a:b"}}) {
+    for (auto [folder, mask] : {std::pair{"", "*.tmp"},
+                                {"temp", "*.tmp"},
+                                {"S:\\nope", "*.tmp"},
+                                {"S:\\j", "sub\\*.tmp"},
+                                {"S:\\j", "a:b"}}) {
       ed->DirectoryEdit->SetText(folder);
       ed->FileTypeEdit->SetText(mask);
       Click(ed->OKBtn);
@@ -449,12 +469,14 @@ TEST_F(RozuDa, SettingsEditTheListAndAlwaysWriteTheFile) {
   EXPECT_TRUE(script.Done());
   ASSERT_EQ(refusals.size(), 5u);
   EXPECT_EQ(refusals[0],
-            "This rule cannot be used: no folder is given.\r\n\r\nChoose an existing folder with its full path, "
+            "This rule cannot be used: no folder is given.\r\n\r\nChoose an existing folder with "
+            "its full path, "
             "such as C:\\Temp.");
   EXPECT_NE(refusals[1].find("the folder is not a full path"), std::string::npos);
   EXPECT_NE(refusals[2].find("the folder does not exist"), std::string::npos);
   EXPECT_EQ(refusals[3],
-            "This rule cannot be used: the file type holds \\, / or :.\r\n\r\nGive a file name pattern such as *.tmp.");
+            "This rule cannot be used: the file type holds \\, / or :.\r\n\r\nGive a file name "
+            "pattern such as *.tmp.");
   TJunkList saved;
   saved.LoadFromFile(file);
   ASSERT_NE(saved.First, nullptr);
@@ -483,7 +505,8 @@ TEST_F(RozuDa, DialogsLookRightAndKeepTheirPlacement) {
   Script script;
   script.OnDialog(dlg, [&] {
     EXPECT_EQ(dlg->ListView->ImageIndex(2), 3);  // the missing folder's rule is marked
-    EXPECT_EQ(dlg->ListView->ItemText(2, 0), "X:\\gone\\*.bak (not applied: the folder does not exist)");
+    EXPECT_EQ(dlg->ListView->ItemText(2, 0),
+              "X:\\gone\\*.bak (not applied: the folder does not exist)");
     dlg->ListView->SetSelected(0, true);
     dlg->TimerTimer();
     wintest::PumpFor(100);
@@ -532,7 +555,8 @@ TEST_F(RozuDa, DialogTextsControlsAndDefaultsAreThoseOfTheForms) {
     col.mask = LVCF_TEXT;
     col.pszText = text;
     col.cchTextMax = sizeof text;
-    SendMessageA(dlg->ListView->Handle(), LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&col));
+    SendMessageA(dlg->ListView->Handle(), LVM_GETCOLUMNA, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(&col));
     EXPECT_EQ(text, columns[static_cast<size_t>(i)]);
     EXPECT_EQ(dlg->ListView->ColumnWidth(i), widths[i]);
   }
@@ -541,7 +565,11 @@ TEST_F(RozuDa, DialogTextsControlsAndDefaultsAreThoseOfTheForms) {
   EXPECT_EQ(schedules, (Strings{"Not Scheduled", "Daily", "Weekly", "Every 30 days"}));
   EXPECT_EQ(dlg->Schedule->Width(), 145);
   EXPECT_EQ(dlg->OKBtn->Caption(), "&Done");
-  struct Menu { vcl::TMenuItem* item; const char* caption; const char* hint; };
+  struct Menu {
+    vcl::TMenuItem* item;
+    const char* caption;
+    const char* hint;
+  };
   const Menu menus[] = {
       {dlg->File1, "&File", ""},
       {dlg->FileDoneMenuItem, "&Done", "Done"},
@@ -558,8 +586,10 @@ TEST_F(RozuDa, DialogTextsControlsAndDefaultsAreThoseOfTheForms) {
   }
   EXPECT_EQ(dlg->HelpMenuItem->ShortCut(), static_cast<vcl::TShortCut>(VK_F1));
   Strings popup;
-  for (int i = 0; i < dlg->ListPopup->Items()->Count(); ++i) popup.push_back(dlg->ListPopup->Items()->Items(i)->Caption());
-  EXPECT_EQ(popup, (Strings{"&New...", "&Modify...", "&Delete", "-", "Rozu-Da Help", "-", "&Done"}));
+  for (int i = 0; i < dlg->ListPopup->Items()->Count(); ++i)
+    popup.push_back(dlg->ListPopup->Items()->Items(i)->Caption());
+  EXPECT_EQ(popup,
+            (Strings{"&New...", "&Modify...", "&Delete", "-", "Rozu-Da Help", "-", "&Done"}));
   EXPECT_EQ(dlg->NewItem->Hint(), "Add new item");
   EXPECT_EQ(dlg->EditItem->Hint(), "Edit selected item");
   EXPECT_EQ(dlg->DeleteItem->Hint(), "Delete selected item");
@@ -571,13 +601,21 @@ TEST_F(RozuDa, DialogTextsControlsAndDefaultsAreThoseOfTheForms) {
   EXPECT_EQ(ed->Caption(), "Rozu-Da Selection");
   EXPECT_EQ(ed->ClientWidth(), 296);
   EXPECT_EQ(ed->ClientHeight(), 412);
-  struct Text { vcl::TWinControl* c; const char* text; };
+  struct Text {
+    vcl::TWinControl* c;
+    const char* text;
+  };
   const Text texts[] = {
-      {ed->FolderGroup, "Fo&lder"},          {ed->FileTypeGroup, "File &Type"},
-      {ed->SizeGroup, "Si&ze"},              {ed->AgeGroup, "&Age"},
-      {ed->AttributesGroup, "Attributes"},   {ed->SystemCB, "Exclude &System Files"},
-      {ed->HiddenCB, "Exclude &Hidden Files"}, {ed->ReadonlyCB, "Exclude &Read Only Files"},
-      {ed->OKBtn, "OK"},                     {ed->CancelBtn, "Cancel"},
+      {ed->FolderGroup, "Fo&lder"},
+      {ed->FileTypeGroup, "File &Type"},
+      {ed->SizeGroup, "Si&ze"},
+      {ed->AgeGroup, "&Age"},
+      {ed->AttributesGroup, "Attributes"},
+      {ed->SystemCB, "Exclude &System Files"},
+      {ed->HiddenCB, "Exclude &Hidden Files"},
+      {ed->ReadonlyCB, "Exclude &Read Only Files"},
+      {ed->OKBtn, "OK"},
+      {ed->CancelBtn, "Cancel"},
       {ed->FileTypeEdit, "*.*"},
   };
   for (const Text& t : texts) EXPECT_EQ(t.c->Text(), t.text);
@@ -590,7 +628,8 @@ TEST_F(RozuDa, DialogTextsControlsAndDefaultsAreThoseOfTheForms) {
     }
   EXPECT_EQ(labels, (Strings{"(KBytes)", "(Days)"}));
   Strings sizes, ages;
-  for (int i = 0; i < 3; ++i) sizes.push_back(ed->SizeType->Item(i)), ages.push_back(ed->AgeType->Item(i));
+  for (int i = 0; i < 3; ++i)
+    sizes.push_back(ed->SizeType->Item(i)), ages.push_back(ed->AgeType->Item(i));
   EXPECT_EQ(sizes, (Strings{"All files", "Files smaller than", "Files larger than or equal to"}));
   EXPECT_EQ(ages, (Strings{"All files", "Files not older than", "Files older than"}));
   // Initial choices: "All files", the value edits off at 10 and 7, the
@@ -605,7 +644,10 @@ TEST_F(RozuDa, DialogTextsControlsAndDefaultsAreThoseOfTheForms) {
   EXPECT_EQ(ed->DirectoryEdit->Text(), cwd);
   EXPECT_TRUE(ed->SystemCB->Checked() && ed->HiddenCB->Checked() && ed->ReadonlyCB->Checked());
   // The spin edits hold whole numbers within 1 to 100000.
-  struct Spin { const char* typed; int value; };
+  struct Spin {
+    const char* typed;
+    int value;
+  };
   const Spin spins[] = {{"0", 1}, {"100001", 100000}, {"12.6", 13}, {"42", 42}, {"x", 42}};
   for (const Spin& s : spins) {
     SetWindowTextA(ed->SizeEdit->EditHandle(), s.typed);

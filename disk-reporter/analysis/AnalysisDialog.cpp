@@ -36,13 +36,20 @@ namespace {
 constexpr int kLegendLeft = 24, kLegendRight = 319;
 
 // The wait box's bar for the scan; a close or the end of the program asks
-// the scan to stop.
+// the scan to stop. Messages run at every change of the bar and otherwise at
+// most every kPumpMs: a message round costs as much as listing dozens of
+// entries, and that often keeps the windows responsive.
 class WaitProgress : public IScanProgress {
  public:
+  static constexpr DWORD kPumpMs = 15;
   WaitProgress(CWaitDialog& box, bool& stop) : box_(box), stop_(stop) {}
   bool SetProgress(int percent) override {
+    const DWORD now = ::GetTickCount();
+    if (percent == last_ && percent != 100 && now - lastPump_ < kPumpMs) return !stop_;
     bool running = true;
     box_.SetProgress(percent, &running);
+    last_ = percent;
+    lastPump_ = now;
     if (!running) stop_ = true;
     return !stop_;
   }
@@ -50,6 +57,8 @@ class WaitProgress : public IScanProgress {
  private:
   CWaitDialog& box_;
   bool& stop_;
+  int last_ = -1;
+  DWORD lastPump_ = 0;
 };
 
 void SetText(CWnd& w, const char* text) {
@@ -318,6 +327,8 @@ BOOL CAnalysisDialog::ScanVolume(WaitBoxMode mode) {
   if (opened) wait.DestroyWindow();
   m_bScanning = false;
   if (outcome == ScanOutcome::kOutOfMemory) ShowOutOfMemory(failedTable);
+  // Stopped by a close or by the end of the program: the window goes too.
+  if (outcome == ScanOutcome::kStopped && !m_nCloseResult) m_nCloseResult = IDCANCEL;
   return outcome == ScanOutcome::kOk;
 }
 

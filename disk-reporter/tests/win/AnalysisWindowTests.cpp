@@ -26,16 +26,17 @@ namespace {
 constexpr std::uint64_t kSparseBytes = 5ull << 30;
 
 
-// Runs a host program (a Linux one, through Wine's unix path) and waits.
-bool RunHost(const std::string& commandLine) {
+// Starts a host program (a Linux one, through Wine's unix path) and waits
+// until `made` exists: Wine's handle of a Linux process does not wait for it.
+bool RunHost(const std::string& commandLine, const char* made) {
   STARTUPINFOA si = {sizeof si};
   PROCESS_INFORMATION pi = {};
   std::string cmd = commandLine;
   if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  WaitForSingleObject(pi.hProcess, 10000);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  return true;
+  for (int i = 0; i < 100 && GetFileAttributesA(made) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+  return GetFileAttributesA(made) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool MakeSparse(const std::string& path, std::uint64_t bytes) {
@@ -93,7 +94,7 @@ void BuildFixtures() {
   // A folder symbolic link back to its own parent: a cycle.
   MakeDirs("K:\\Loop");
   std::string unixLoop = std::string(std::getenv("SUITE_TEST_RUN_DIR")) + "/drives/k/Loop";
-  RunHost("\\\\?\\unix\\bin\\ln -s " + unixLoop + " " + unixLoop + "/self");
+  RunHost("\\\\?\\unix\\bin\\ln -s " + unixLoop + " " + unixLoop + "/self", "K:\\Loop\\self");
   for (int i = 0; i < 100; ++i) WriteFileOfSize("M:\\f" + std::to_string(i), 10);
 }
 

@@ -253,8 +253,8 @@ BOOL CAnalysisDialog::ScanVolume(WaitBoxMode mode) {
   ++m_nScans;
   const char letter = m_szRoot[0];
   const int index = VolumeIndex();
-  VolumeEntry none;
-  const VolumeEntry& entry = index >= 0 ? g_VolumeList.m_pEntries[static_cast<std::size_t>(index)] : none;
+  // A copy: the main window's poll may refresh the list while the scan runs.
+  const VolumeEntry entry = index >= 0 ? g_VolumeList.m_pEntries[static_cast<std::size_t>(index)] : VolumeEntry{};
   Win32ScanFileSystem realFs;
   IScanFileSystem& fs = s_pFileSystem ? *s_pFileSystem : realFs;
 

@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "disk-reporter/analysis/AnalysisDialog.h"
+#include "disk-reporter/analysis/Win32ScanFileSystem.h"
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/resources/AnalysisResource.h"
@@ -448,6 +450,49 @@ TEST_F(AnalysisWindow, ToolsRescanAfterATool) {
   dlg->OnDuplicates();
   EXPECT_TRUE(dlg->ChildRan());
   dlg->DestroyWindow();
+}
+
+// The real volume, with something done to the window at the 10th entry (the
+// first message round of the scan comes at the 30th).
+class InterruptingFileSystem : public Win32ScanFileSystem {
+ public:
+  std::function<void(HWND)> atTen;
+  int entries = 0;
+  ListResult FindFirst(const char* pattern, ScanEntry* first) override {
+    Count();
+    return Win32ScanFileSystem::FindFirst(pattern, first);
+  }
+  bool FindNext(ScanEntry* next) override {
+    Count();
+    return Win32ScanFileSystem::FindNext(next);
+  }
+
+ private:
+  void Count() {
+    if (++entries == 10 && atTen) atTen(static_cast<HWND>(g_VolumeList.g_hAnalysisWnd));
+  }
+};
+
+TEST_F(AnalysisWindow, CloseOrQuitDuringTheFirstScanStopsItAndEndsTheWindow) {
+  InterruptingFileSystem fs;
+  CAnalysisDialog::s_pFileSystem = &fs;
+  fs.atTen = [](HWND w) { PostMessageA(w, WM_COMMAND, IDCANCEL, 0); };
+  {
+    CAnalysisDialog dlg("M:\\");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_LT(fs.entries, 80);  // stopped well before the 102 entries of M:
+    EXPECT_EQ(dlg.m_pFolders, nullptr);
+  }
+  fs.entries = 0;
+  fs.atTen = [](HWND) { PostQuitMessage(5); };
+  {
+    CAnalysisDialog dlg("M:\\");
+    dlg.DoModal();
+    EXPECT_LT(fs.entries, 80);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // the program still ends
+    EXPECT_EQ(msg.wParam, 5u);
+  }
 }
 
 namespace {

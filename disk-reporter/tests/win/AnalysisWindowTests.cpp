@@ -10,6 +10,8 @@
 
 #include "disk-reporter/analysis/AnalysisDialog.h"
 #include "disk-reporter/analysis/Win32ScanFileSystem.h"
+#include "disk-reporter/dialogs/ProgressDialog.h"
+#include "disk-reporter/dialogs/WaitDialog.h"
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/resources/AnalysisResource.h"
@@ -18,6 +20,7 @@
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/volumes/VolumeList.h"
 #include "disk-reporter/tests/win/FixtureDrives.h"
+#include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The Disk Analysis window on fixture drives: K: (fixed "DATA", the tree
@@ -627,3 +630,58 @@ TEST_F(AnalysisWindow, ClickOnAVolumeRowOpensItsWindow) {
 
 }  // namespace
 
+
+namespace {
+
+RECT ChildRect(HWND parent, HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// In a 120-dpi child process (LargeFontsChild.h).
+TEST_F(AnalysisWindow, LargeFontsTakeTheSecondPositions) {
+  if (IsLargeFontsChild()) {
+    auto dlg = Open("K:\\");
+    HWND w = dlg->m_hWnd;
+    const RECT checker = ChildRect(w, dlg->CheckerButton().m_hWnd);
+    EXPECT_EQ(checker.left, 15);
+    EXPECT_EQ(checker.top, 423);
+    EXPECT_EQ(checker.right, 104);
+    EXPECT_EQ(checker.bottom, 481);
+    const RECT up = ChildRect(w, dlg->UpButton().m_hWnd);
+    EXPECT_EQ(up.left, 437);
+    EXPECT_EQ(up.top, 28);
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_GE(client.bottom, 481);
+    EXPECT_GE(client.right, 731);
+    EXPECT_EQ(ChildRect(w, GetDlgItem(w, IDC_LEGEND_NAME2)).top, 44 + 22 + 1);
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const PieGeometry g = UsagePieGeometry(true);
+    EXPECT_EQ(Pixel(w, g.cx, g.cy + g.ry / 2), kSliceColours[0]);  // Big\, nearly all of it
+    EXPECT_EQ(Pixel(w, 22 + 7, 44 + 22 + 7), kSliceColours[1]);    // the second key
+    // A hover over the second line's row (22 pixels from y 44).
+    dlg->HoverTick(POINT{100, 44 + 22 + 11});
+    EXPECT_EQ(dlg->HoveredLine(), 1);
+    EXPECT_TRUE(wintest::SaveWindowShot(w, "corvanite-analysis-large-fonts"));
+    dlg->DestroyWindow();
+    {
+      CWaitDialog box('K', WAIT_RESCAN);
+      ASSERT_TRUE(box.Create());
+      const RECT bar = ChildRect(box.m_hWnd, box.Bar().m_hWnd);
+      EXPECT_EQ(bar.left, 26);
+      EXPECT_EQ(bar.top, 106);
+    }
+    CProgressDialog progress;
+    ASSERT_TRUE(progress.Create());
+    const RECT bar = ChildRect(progress.m_hWnd, progress.Bar().m_hWnd);
+    EXPECT_EQ(bar.left, 30);
+    EXPECT_EQ(bar.top, 73);
+    return;
+  }
+  RunAsLargeFontsChild("AnalysisWindow.LargeFontsTakeTheSecondPositions");
+}
+
+}  // namespace

@@ -104,7 +104,7 @@ std::int32_t WidestOfDeepestLevel(const AnalysisTables& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long files = 200000;
+  long files = 200000;  // files of the tree; folders are a twentieth
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--quick")) files = 20000;
     if (!std::strcmp(argv[i], "--files") && i + 1 < argc) files = std::atol(argv[++i]);
@@ -172,6 +172,9 @@ int main(int argc, char** argv) {
   std::printf("ComputeFolderUsage widest deepest: %.4f s, ratio to scan %.4f (target <= 0.05)\n", wide, wide / scan);
   std::printf("table bytes per item: %.1f held, %.1f records and names; ratio %.3f (target <= 1.25)\n", held,
               needed, held / needed);
+  if (files < 200000)
+    std::printf("(the targets are for the full tree of 200,000 files: in a small tree the wait box's own\n"
+                " opening and the tables' last growth steps weigh more)\n");
   dlg.DestroyWindow();
   return 0;
 }

@@ -436,7 +436,7 @@ void CAnalysisDialog::MoveToFolder(const std::string& pattern, int depthChange) 
 }
 
 void CAnalysisDialog::OnUp() {
-  if (m_bChildRunning || m_nDepth == 0) return;
+  if (m_bChildRunning || m_bScanning || m_nDepth == 0) return;
   std::string path(m_szCurrentPath);
   const std::size_t cut = path.size() >= 2 ? path.rfind('\\', path.size() - 2) : std::string::npos;
   if (cut == std::string::npos) return;

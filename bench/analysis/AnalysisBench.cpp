@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "disk-reporter/analysis/AnalysisDialog.h"
 #include "disk-reporter/analysis/Win32ScanFileSystem.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
@@ -26,12 +27,7 @@ CVolumeList g_VolumeList;
 
 namespace {
 
-double Now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
+using bench::Now;
 
 // The baseline: every folder of the tree listed once with the find calls,
 // breadth first, sizes summed.

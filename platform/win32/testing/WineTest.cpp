@@ -68,7 +68,9 @@ LRESULT CALLBACK MessageBoxCatcher::CbtProc(int code, WPARAM wp, LPARAM lp) {
     GetClassNameA(wnd, cls, sizeof cls);
     if (std::strcmp(cls, "#32770") == 0 &&
         std::find(self->ignore_.begin(), self->ignore_.end(), wnd) == self->ignore_.end() &&
-        std::find(self->pending_.begin(), self->pending_.end(), wnd) == self->pending_.end()) {
+        std::find(self->pending_.begin(), self->pending_.end(), wnd) == self->pending_.end() &&
+        std::find(self->ignoreCaptions_.begin(), self->ignoreCaptions_.end(), WindowText(wnd)) ==
+            self->ignoreCaptions_.end()) {
       // The box's controls exist at activation; answer from a timer so the
       // box's own modal loop is running when it closes.
       self->pending_.push_back(wnd);

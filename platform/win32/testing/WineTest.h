@@ -43,6 +43,9 @@ class MessageBoxCatcher {
   void QueueAnswer(int id) { answers_.push_back(id); }
   // Dialog windows that are not boxes to catch (the dialog under test).
   void Ignore(HWND wnd) { ignore_.push_back(wnd); }
+  // Dialogs with this caption are not boxes to catch (a dialog under test
+  // that shows a box while it is being made, before its handle is known).
+  void IgnoreCaption(const std::string& caption) { ignoreCaptions_.push_back(caption); }
   const std::vector<Box>& Boxes() const { return boxes_; }
   void Clear() { boxes_.clear(); }
   std::function<void(HWND)> onShow;
@@ -55,6 +58,7 @@ class MessageBoxCatcher {
   HHOOK hook_ = nullptr;
   std::deque<int> answers_;
   std::vector<HWND> ignore_;
+  std::vector<std::string> ignoreCaptions_;
   std::vector<HWND> pending_;
   std::vector<Box> boxes_;
 };

@@ -204,7 +204,9 @@ TEST_F(SettingsWindow, FourPagesWithTheirControlsIdsAndTexts) {
     EXPECT_EQ(sr.top, frame.top - 7);
     for (int id : {IDOK, IDCANCEL, 0x3021, IDHELP}) {
       HWND b = GetDlgItem(sheet, id);
-      if (b) EXPECT_FALSE(IsWindowVisible(b)) << id;
+      if (b) {
+        EXPECT_FALSE(IsWindowVisible(b)) << id;
+      }
     }
     // Tabs in order, with their blanks.
     HWND tab = d.Sheet().GetTabControl();

@@ -15,9 +15,13 @@
 #include "disk-reporter/dialogs/Prop4.h"
 #include "disk-reporter/dialogs/SettingsDialog.h"
 #include "disk-reporter/resources/SettingsResource.h"
+#include "disk-reporter/mainwnd/CorvaniteDialog.h"
+#include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
+#include "disk-reporter/tests/win/MainWindowFixture.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
+#include "platform/mfc/NotifyIcon.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The real Settings window, run modally in-process against the real registry
@@ -67,6 +71,7 @@ Stored Read() {
 using Step = std::function<void(CSettingsDialog&)>;
 struct Script {
   CSettingsDialog* dlg = nullptr;
+  bool seen = false;  // the window was found open once
   std::vector<Step> steps;
   std::size_t next = 0;
   DWORD gapMs = 40;
@@ -75,9 +80,23 @@ struct Script {
 };
 Script* g_script = nullptr;
 
+// The Settings window open on this thread, or nullptr.
+CSettingsDialog* OpenSettingsWindow() {
+  HWND w = FindWindowA("#32770", "Settings - Corvanite");
+  return w ? dynamic_cast<CSettingsDialog*>(CWnd::FromHandlePermanent(w)) : nullptr;
+}
+
 VOID CALLBACK ScriptTick(HWND, UINT, UINT_PTR id, DWORD) {
   Script& s = *g_script;
   KillTimer(nullptr, id);
+  s.timer = 0;
+  if (!s.dlg) s.dlg = OpenSettingsWindow();
+  if (!s.dlg) {
+    // Not open yet (opened by the main window): look again.
+    if (!s.seen) s.timer = SetTimer(nullptr, 0, s.gapMs, &ScriptTick);
+    return;
+  }
+  s.seen = true;
   if (!s.dlg->m_hWnd || !IsWindow(s.dlg->m_hWnd)) return;
   if (s.next < s.steps.size()) {
     s.steps[s.next++](*s.dlg);
@@ -87,6 +106,19 @@ VOID CALLBACK ScriptTick(HWND, UINT, UINT_PTR id, DWORD) {
     return;
   }
   s.timer = SetTimer(nullptr, 0, s.gapMs, &ScriptTick);
+}
+
+// Runs `steps` in the Settings window that `open` opens (and runs modally).
+void WhileOpen(const std::function<void()>& open, std::vector<Step> steps) {
+  Script s;
+  s.steps = std::move(steps);
+  g_script = &s;
+  s.timer = SetTimer(nullptr, 0, s.gapMs, &ScriptTick);
+  open();
+  if (s.timer) KillTimer(nullptr, s.timer);
+  g_script = nullptr;
+  EXPECT_TRUE(s.seen) << "no Settings window opened";
+  EXPECT_EQ(s.next, s.steps.size()) << "steps left when the window closed";
 }
 
 INT_PTR RunModal(CSettingsDialog& dlg, std::vector<Step> steps, DWORD gapMs = 40) {
@@ -541,6 +573,276 @@ TEST_F(SettingsWindow, TheSwapSizeBoxExistsOnlyOffNt) {
     EXPECT_EQ(after.cfg, 320u) << nt;
   }
   g_VolumeList.m_bIsNT = true;
+}
+
+}  // namespace
+
+namespace {
+
+// A change made, then the window closed one way; the change is stored.
+TEST_F(SettingsWindow, EveryWayOfClosingStoresTheChanges) {
+  const struct {
+    const char* how;
+    Step close;
+    INT_PTR result;
+  } ways[] = {
+      {"Close button",
+       [](CSettingsDialog& d) {
+         HWND b = d.CloseButton().m_hWnd;
+         SendMessageA(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+         SendMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
+       },
+       IDOK},
+      {"Enter", [](CSettingsDialog&) { Key(VK_RETURN); }, IDOK},
+      {"Esc", [](CSettingsDialog&) { Key(VK_ESCAPE); }, IDCANCEL},
+      {"close box", [](CSettingsDialog& d) { d.PostMessage(WM_SYSCOMMAND, SC_CLOSE); }, IDCANCEL},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.how);
+    Store(kStart);
+    INT_PTR result = 0;
+    {
+      CSettingsDialog dlg;
+      result = RunModal(dlg, {[](CSettingsDialog& d) { Click(PageItem(d, 1, IDC_DRIVE_A)); },
+                              [](CSettingsDialog& d) { Click(PageItem(d, 2, IDC_TRAY_ONLY)); },
+                              w.close});
+    }
+    EXPECT_EQ(result, w.result);
+    const Stored after = Read();
+    EXPECT_EQ(after.drives, kStart.drives | 1u);
+    EXPECT_EQ(after.cfg, kStart.cfg | SHOW_TRAY_ONLY);
+  }
+}
+
+HWND Focus() { return GetFocus(); }
+
+TEST_F(SettingsWindow, TheKeyboardMovesThroughControlsAndPages) {
+  std::vector<Step> steps;
+  // The focus starts on the trackbar of the first page.
+  steps.push_back([](CSettingsDialog& d) {
+    EXPECT_EQ(Focus(), GetDlgItem(d.Polling().m_hWnd, IDC_INTERVAL_SLIDER));
+    Key(VK_END);
+  });
+  steps.push_back([](CSettingsDialog& d) {
+    wintest::PumpFor(2 * Prop1::kTimerMs);
+    EXPECT_EQ(g_nInterval, 180);
+    Keys({VK_CONTROL}, VK_TAB);  // to Volumes
+  });
+  steps.push_back([](CSettingsDialog& d) {
+    EXPECT_EQ(d.Sheet().GetActiveIndex(), 1);
+    SetFocus(GetDlgItem(d.Volumes().m_hWnd, IDC_DRIVE_A));
+    Key(VK_TAB);
+  });
+  steps.push_back([](CSettingsDialog& d) {
+    EXPECT_EQ(Focus(), GetDlgItem(d.Volumes().m_hWnd, IDC_DRIVE_B));
+    Key(VK_SPACE);
+  });
+  steps.push_back([](CSettingsDialog& d) {
+    EXPECT_EQ(Checked(d.Volumes().m_hWnd, IDC_DRIVE_B), BST_CHECKED);
+    EXPECT_EQ(g_dwDrives, kStart.drives | 2u);
+    Keys({VK_CONTROL, VK_SHIFT}, VK_TAB);  // back to Polling
+  });
+  steps.push_back([](CSettingsDialog& d) {
+    EXPECT_EQ(d.Sheet().GetActiveIndex(), 0);
+    Keys({VK_CONTROL}, VK_PRIOR);  // round to Miscellaneous
+  });
+  steps.push_back([](CSettingsDialog& d) {
+    EXPECT_EQ(d.Sheet().GetActiveIndex(), 3);
+  });
+  Stored after = Visit(kStart, std::move(steps));
+  EXPECT_EQ(after.interval, 180u);
+  EXPECT_EQ(after.drives, kStart.drives | 2u);
+}
+
+// The page relays the mouse to its tool tips: resting on a box shows its tip.
+TEST_F(SettingsWindow, RestingTheMouseOnAnOptionShowsItsToolTip) {
+  std::string shown;
+  Visit(kStart, {[](CSettingsDialog& d) {
+                   HWND box = PageItem(d, 3, IDC_KEEP_SUBST);
+                   RECT r;
+                   GetWindowRect(box, &r);
+                   SetCursorPos(r.left + 20, (r.top + r.bottom) / 2);
+                   INPUT in = {};
+                   in.type = INPUT_MOUSE;
+                   in.mi.dx = 1;
+                   in.mi.dwFlags = MOUSEEVENTF_MOVE;
+                   SendInput(1, &in, sizeof in);
+                 },
+                 [&](CSettingsDialog& d) {
+                   HWND tip = d.Miscellaneous().m_ctlToolTip.m_hWnd;
+                   // The tool tip's delay passes in the window's own loop.
+                   const DWORD until = GetTickCount() + 3000;
+                   MSG m;
+                   while (!IsWindowVisible(tip) && GetTickCount() < until) {
+                     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) AfxTranslateAndDispatch(&m);
+                     Sleep(10);
+                   }
+                   shown = wintest::WindowText(tip);
+                   EXPECT_TRUE(wintest::SaveWindowShot(d.m_hWnd, "corvanite-settings-tooltip"));
+                 }});
+  EXPECT_EQ(shown, "Enabled won't make Corvanite ignore SUBST volumes");
+}
+
+}  // namespace
+
+// ---- opened from the real main window -------------------------------------
+
+namespace {
+
+struct IconCall {
+  DWORD message;
+};
+std::vector<IconCall> g_icons;
+BOOL WINAPI RecordIcon(DWORD message, PNOTIFYICONDATAA) {
+  g_icons.push_back({message});
+  return TRUE;
+}
+std::vector<UINT> g_pollStarts;  // periods of timer 101, ms
+UINT_PTR WINAPI RecordPollTimer(HWND w, UINT_PTR id, UINT ms, TIMERPROC proc) {
+  if (id == CCorvaniteDialog::kPollTimer) g_pollStarts.push_back(ms);
+  return SetTimer(w, id, ms, proc);
+}
+int IconCalls(DWORD message) {
+  int n = 0;
+  for (const auto& c : g_icons) n += c.message == message;
+  return n;
+}
+int SettingsWindowsOpen() {
+  int n = 0;
+  for (HWND w = FindWindowA("#32770", "Settings - Corvanite"); w;
+       w = FindWindowExA(nullptr, w, "#32770", "Settings - Corvanite"))
+    ++n;
+  return n;
+}
+
+class SettingsFromMainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_icons.clear();
+    g_pollStarts.clear();
+    mfc::g_pfnShellNotifyIcon = &RecordIcon;
+    CCorvaniteDialog::s_pfnSetTimer = &RecordPollTimer;
+  }
+  void TearDown() override {
+    mfc::g_pfnShellNotifyIcon = &::Shell_NotifyIconA;
+    CCorvaniteDialog::s_pfnSetTimer = &::SetTimer;
+  }
+};
+
+// A click of the footer's "settings" picture button, as the mouse gives it.
+void ClickSettingsButton(HWND main) {
+  HWND button = GetDlgItem(main, IDC_SETTINGS);
+  ASSERT_TRUE(button);
+  SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+  SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
+}
+
+TEST_F(SettingsFromMainWindow, TheFooterButtonAndTheMenuCommandOpenItOnceAtATime) {
+  StoreSettings(kFixtures, kCfg);
+  auto main = OpenMainWindow();
+  HWND wnd = main->m_hWnd;
+  const std::function<void()> routes[] = {
+      [&] { ClickSettingsButton(wnd); },
+      // "&Settings..." of the main menu and of the tray menu: command 107.
+      [&] { SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDC_SETTINGS, 0), 0); },
+  };
+  for (const auto& open : routes) {
+    WhileOpen(open, {[&](CSettingsDialog& d) {
+                       EXPECT_EQ(GetWindow(d.m_hWnd, GW_OWNER), wnd);
+                       EXPECT_FALSE(IsWindowEnabled(wnd));
+                       EXPECT_TRUE(main->HoverPaused());
+                       // The tray menu's command while the window is open: nothing.
+                       SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDC_SETTINGS, 0), 0);
+                       EXPECT_EQ(SettingsWindowsOpen(), 1);
+                       Key(VK_ESCAPE);
+                     }});
+    EXPECT_EQ(SettingsWindowsOpen(), 0);
+    EXPECT_TRUE(IsWindowEnabled(wnd));
+    EXPECT_FALSE(main->HoverPaused());
+  }
+  main->DestroyWindow();
+}
+
+TEST_F(SettingsFromMainWindow, TheFollowUpForEachKindOfChange) {
+  const struct {
+    const char* what;
+    std::uint32_t startMode;
+    int page, id;  // the control clicked, or page -1 for the trackbar
+    int adds, deletes;
+    bool message;
+  } cases[] = {
+      {"interval", 0, -1, 0, 0, 0, false},
+      {"taskbar to tray", 0, 2, IDC_TRAY_ONLY, 1, 0, true},
+      {"taskbar to both", 0, 2, IDC_TASKBAR_AND_TRAY, 1, 0, false},
+      {"tray to taskbar", 1, 2, IDC_TASKBAR_ONLY, 0, 1, true},
+      {"both to taskbar", 2, 2, IDC_TASKBAR_ONLY, 0, 1, true},
+      {"a watched drive", 0, 1, IDC_DRIVE_C, 0, 0, true},
+      {"CD detection", 0, 3, IDC_DETECT_CD, 0, 0, true},
+      {"subst handling", 0, 3, IDC_KEEP_SUBST, 0, 0, true},
+      {"pie slice", 0, 3, IDC_PIE_FREE_SLICE, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreSettings(kFixtures, kCfg | c.startMode);
+    auto main = OpenMainWindow();
+    g_icons.clear();
+    g_pollStarts.clear();
+    wintest::MessageBoxCatcher boxes;
+    boxes.IgnoreCaption("Settings - Corvanite");
+    boxes.Ignore(main->m_hWnd);
+    DWORD storedAtMessage = 0;
+    boxes.onShow = [&](HWND) { storedAtMessage = StoredDword("CfgVal1") | 0x80000000u; };
+    WhileOpen([&] { ClickSettingsButton(main->m_hWnd); },
+              {[&](CSettingsDialog& d) {
+                 if (c.page < 0) {
+                   d.Polling().m_ctlSlider.SetPos(9);
+                   wintest::PumpFor(2 * Prop1::kTimerMs);
+                 } else {
+                   Click(PageItem(d, c.page, c.id));
+                 }
+               },
+               [](CSettingsDialog& d) { d.CloseButton().SendMessage(BM_CLICK); }});
+    EXPECT_EQ(IconCalls(NIM_ADD), c.adds);
+    EXPECT_EQ(IconCalls(NIM_DELETE), c.deletes);
+    ASSERT_EQ(g_pollStarts.size(), 1u);
+    EXPECT_EQ(g_pollStarts[0], c.page < 0 ? 9000u : 1000u);
+    ASSERT_EQ(boxes.Boxes().size(), c.message ? 1u : 0u);
+    if (c.message) {
+      EXPECT_EQ(boxes.Boxes()[0].text,
+                "Changes will take affect the next\r\ntime you start Corvanite.");
+      // The settings were stored before the message: ending the program
+      // from it (log-off, the tray menu's Exit) loses nothing.
+      EXPECT_EQ(storedAtMessage & 0x7FFFFFFFu, g_dwCfgVal1);
+    }
+    EXPECT_EQ(StoredDword("CfgVal1"), g_dwCfgVal1);
+    EXPECT_EQ(StoredDword("Interval"), c.page < 0 ? 9u : 1u);
+    main->DestroyWindow();
+  }
+}
+
+TEST_F(SettingsFromMainWindow, TheEndOfTheSessionWhileItIsOpenStoresTheChanges) {
+  StoreSettings(kFixtures, kCfg);
+  auto main = OpenMainWindow();
+  wintest::MessageBoxCatcher boxes;  // the next-start message
+  boxes.IgnoreCaption("Settings - Corvanite");
+  boxes.Ignore(main->m_hWnd);
+  WhileOpen([&] { ClickSettingsButton(main->m_hWnd); },
+            {[](CSettingsDialog& d) {
+               Click(PageItem(d, 1, IDC_DRIVE_Z));
+               Click(PageItem(d, 3, IDC_NO_NORTON));
+               d.Polling().m_ctlSlider.SetPos(33);
+               wintest::PumpFor(2 * Prop1::kTimerMs);
+               EXPECT_EQ(StoredDword("Drives"), kFixtures);  // nothing stored yet
+               EXPECT_TRUE(d.SendMessage(WM_QUERYENDSESSION, 0, 0));
+               d.SendMessage(WM_ENDSESSION, TRUE, 0);
+               // The process may end now.
+               EXPECT_EQ(StoredDword("Drives"), kFixtures | (1u << 25));
+               EXPECT_EQ(StoredDword("CfgVal1"), kCfg | CFG_NO_NORTON);
+               EXPECT_EQ(StoredDword("Interval"), 33u);
+               Key(VK_ESCAPE);
+             }});
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  main->DestroyWindow();
 }
 
 }  // namespace

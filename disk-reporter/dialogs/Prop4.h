@@ -16,9 +16,9 @@ class Prop4 : public CPropertyPage {
  public:
   static constexpr int kOptions = 11;
   struct Option {
-    int id;              // the box
-    std::uint32_t bit;   // its CfgFlags bit
-    UINT tipId;          // string resource of its tool tip
+    int id;             // the box
+    std::uint32_t bit;  // its CfgFlags bit
+    UINT tipId;         // string resource of its tool tip
   };
   // Top to bottom.
   static const Option kOptionBoxes[kOptions];

@@ -32,7 +32,8 @@ struct TemplateStyle {
 };
 TemplateStyle StylesOf(void* tmpl) {
   auto* words = static_cast<WORD*>(tmpl);
-  if (words[0] == 1 && words[1] == 0xFFFF) {  // DLGTEMPLATEEX: ver, signature, helpID, exStyle, style
+  // DLGTEMPLATEEX: version, signature, help id, extended style, style.
+  if (words[0] == 1 && words[1] == 0xFFFF) {
     auto* dw = reinterpret_cast<DWORD*>(words + 2);
     return {dw + 2, dw + 1};
   }

@@ -30,15 +30,15 @@ struct ClassRegistration {
 
 #define RUNTIME_CLASS(theClass) (&theClass::class##theClass)
 
-#define DECLARE_DYNCREATE(theClass)              \
- public:                                         \
-  static CRuntimeClass class##theClass;          \
-  static CCmdTarget* CreateObject();             \
-                                                 \
+#define DECLARE_DYNCREATE(theClass)     \
+ public:                                \
+  static CRuntimeClass class##theClass; \
+  static CCmdTarget* CreateObject();    \
+                                        \
  private:
 
-#define IMPLEMENT_DYNCREATE(theClass, baseClass)                                  \
-  static_assert(std::is_base_of_v<baseClass, theClass>);                          \
-  CCmdTarget* theClass::CreateObject() { return new theClass; }                   \
+#define IMPLEMENT_DYNCREATE(theClass, baseClass)                                           \
+  static_assert(std::is_base_of_v<baseClass, theClass>);                                   \
+  CCmdTarget* theClass::CreateObject() { return new theClass; }                            \
   CRuntimeClass theClass::class##theClass = {#theClass, &theClass::CreateObject, nullptr}; \
   static const ::mfc::ClassRegistration s_registration##theClass(RUNTIME_CLASS(theClass));

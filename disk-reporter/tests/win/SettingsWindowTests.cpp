@@ -3,8 +3,6 @@
 #include <commctrl.h>
 
 #include <functional>
-#include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,25 +166,6 @@ std::string ClassOf(HWND w) {
   return name;
 }
 
-
-// Keys as the user types them (into the window with the focus).
-void Keys(std::initializer_list<WORD> down, WORD key) {
-  std::vector<INPUT> in;
-  auto add = [&](WORD vk, DWORD flags) {
-    INPUT i = {};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    i.ki.dwFlags = flags;
-    in.push_back(i);
-  };
-  for (WORD m : down) add(m, 0);
-  add(key, 0);
-  add(key, KEYEVENTF_KEYUP);
-  for (auto it = std::rbegin(down); it != std::rend(down); ++it) add(*it, KEYEVENTF_KEYUP);
-  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-}
-void Key(WORD key) { Keys({}, key); }
-
 int Checked(HWND page, int id) {
   return static_cast<int>(SendMessageA(GetDlgItem(page, id), BM_GETCHECK, 0, 0));
 }
@@ -270,8 +249,7 @@ TEST_F(SettingsWindow, FourPagesWithTheirControlsIdsAndTexts) {
     EXPECT_EQ(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), 180);
     EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 2);
     EXPECT_EQ(wintest::DlgItemText(p, IDC_INTERVAL_TEXT), "Every 2 seconds.");
-    EXPECT_EQ(GetWindowLongA(GetDlgItem(p, IDC_INTERVAL_TEXT), GWL_STYLE) & SS_TYPEMASK,
-              SS_CENTER);
+    EXPECT_EQ(GetWindowLongA(GetDlgItem(p, IDC_INTERVAL_TEXT), GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
     EXPECT_TRUE(wintest::SaveWindowShot(d.m_hWnd, "corvanite-settings-polling"));
     Show(d, 1);
   });
@@ -293,9 +271,10 @@ TEST_F(SettingsWindow, FourPagesWithTheirControlsIdsAndTexts) {
   steps.push_back([](CSettingsDialog& d) {
     HWND p = d.Window().m_hWnd;
     ASSERT_TRUE(p);
-    const std::pair<int, const char*> radios[] = {{IDC_TASKBAR_ONLY, "Taskbar only (normal)"},
-                                                  {IDC_TRAY_ONLY, "System tray only"},
-                                                  {IDC_TASKBAR_AND_TRAY, "Both taskbar and system tray"}};
+    const std::pair<int, const char*> radios[] = {
+        {IDC_TASKBAR_ONLY, "Taskbar only (normal)"},
+        {IDC_TRAY_ONLY, "System tray only"},
+        {IDC_TASKBAR_AND_TRAY, "Both taskbar and system tray"}};
     for (const auto& [id, text] : radios) {
       HWND r = GetDlgItem(p, id);
       EXPECT_EQ(wintest::WindowText(r), text);
@@ -317,7 +296,8 @@ TEST_F(SettingsWindow, FourPagesWithTheirControlsIdsAndTexts) {
          "Look for recent history files, temporary *.gid files etc."},
         {1076, "Show physical allocated swap space (file size)",
          "Show file size of the current swap file on disk"},
-        {1077, "Show disk free in graphical pie ", "Free space appears as a white sector in the pie"},
+        {1077, "Show disk free in graphical pie ",
+         "Free space appears as a white sector in the pie"},
         {1082, "Include Windows folder/files in duplicate list (danger!)",
          "Check to search in Windows folder, *.dll, *.sys, *.vxd, *.386 and *.drv"},
         {1088, "Detect CD volumes instead of ignoring them",
@@ -330,7 +310,8 @@ TEST_F(SettingsWindow, FourPagesWithTheirControlsIdsAndTexts) {
          "Enabled won't make Corvanite ignore SUBST volumes"},
         {1086, "Don't convert \"UPPER\" to \"Upper\" folder names",
          "Enable this to show real file name"},
-        {1087, "Don't detect network mapped devices", "To ignore network devices, check this option"},
+        {1087, "Don't detect network mapped devices",
+         "To ignore network devices, check this option"},
         {1089, "Don't prefer Norton DiskDoctor in Analysis Window",
          "When checked, Corvanite will not start Norton DiskDoctor"},
     };
@@ -376,28 +357,29 @@ TEST_F(SettingsWindow, OpeningShowsTheStoredValues) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cfg);
     const Stored stored = {6, c.interval, c.drives, 10, 20, c.cfg};
-    Stored after = Visit(stored, {[&](CSettingsDialog& d) {
-      HWND p1 = d.Polling().m_hWnd;
-      EXPECT_EQ(SendMessageA(GetDlgItem(p1, IDC_INTERVAL_SLIDER), TBM_GETPOS, 0, 0),
-                static_cast<LRESULT>(c.interval));
-      EXPECT_EQ(wintest::DlgItemText(p1, IDC_INTERVAL_TEXT),
-                std::string(Prop1::IntervalText(static_cast<int>(c.interval))));
-      Show(d, 1);
-      for (int n = 0; n < 26; ++n)
-        EXPECT_EQ(Checked(d.Volumes().m_hWnd, Prop2::kDriveIds[n]),
-                  (c.drives >> n) & 1 ? BST_CHECKED : BST_UNCHECKED)
-            << n;
-      Show(d, 2);
-      for (int id : {IDC_TASKBAR_ONLY, IDC_TRAY_ONLY, IDC_TASKBAR_AND_TRAY})
-        EXPECT_EQ(Checked(d.Window().m_hWnd, id), id == c.radio ? BST_CHECKED : 0) << id;
-      Show(d, 3);
-      for (const auto& o : Prop4::kOptionBoxes) {
-        const bool set = (c.cfg & o.bit) && o.bit != CFG_SWAP_FILE_SIZE;  // NT
-        EXPECT_EQ(Checked(d.Miscellaneous().m_hWnd, o.id), set ? BST_CHECKED : 0) << o.id;
-      }
-    }});
-    const Stored expected = {6, c.interval, c.drives, 10, 20,
-                             c.cfg & ~static_cast<DWORD>(CFG_SWAP_FILE_SIZE)};
+    Stored after =
+        Visit(stored, {[&](CSettingsDialog& d) {
+                HWND p1 = d.Polling().m_hWnd;
+                EXPECT_EQ(SendMessageA(GetDlgItem(p1, IDC_INTERVAL_SLIDER), TBM_GETPOS, 0, 0),
+                          static_cast<LRESULT>(c.interval));
+                EXPECT_EQ(wintest::DlgItemText(p1, IDC_INTERVAL_TEXT),
+                          std::string(Prop1::IntervalText(static_cast<int>(c.interval))));
+                Show(d, 1);
+                for (int n = 0; n < 26; ++n)
+                  EXPECT_EQ(Checked(d.Volumes().m_hWnd, Prop2::kDriveIds[n]),
+                            (c.drives >> n) & 1 ? BST_CHECKED : BST_UNCHECKED)
+                      << n;
+                Show(d, 2);
+                for (int id : {IDC_TASKBAR_ONLY, IDC_TRAY_ONLY, IDC_TASKBAR_AND_TRAY})
+                  EXPECT_EQ(Checked(d.Window().m_hWnd, id), id == c.radio ? BST_CHECKED : 0) << id;
+                Show(d, 3);
+                for (const auto& o : Prop4::kOptionBoxes) {
+                  const bool set = (c.cfg & o.bit) && o.bit != CFG_SWAP_FILE_SIZE;  // NT
+                  EXPECT_EQ(Checked(d.Miscellaneous().m_hWnd, o.id), set ? BST_CHECKED : 0) << o.id;
+                }
+              }});
+    const Stored expected = {6,  c.interval, c.drives,
+                             10, 20,         c.cfg & ~static_cast<DWORD>(CFG_SWAP_FILE_SIZE)};
     EXPECT_TRUE(SameStore(after, expected));
   }
 }
@@ -434,9 +416,8 @@ TEST_F(SettingsWindow, EachControlStoresItsValueWhenTheWindowCloses) {
   };
   std::vector<Case> cases;
   for (int n = 0; n < 26; ++n)
-    cases.push_back({"drive box", [n](CSettingsDialog& d) {
-                       Click(PageItem(d, 1, Prop2::kDriveIds[n]));
-                     },
+    cases.push_back({"drive box",
+                     [n](CSettingsDialog& d) { Click(PageItem(d, 1, Prop2::kDriveIds[n])); },
                      with(2, s.drives ^ (1u << n), s.cfg)});
   const std::pair<int, DWORD> modes[] = {
       {IDC_TRAY_ONLY, 1}, {IDC_TASKBAR_AND_TRAY, 2}, {IDC_TASKBAR_ONLY, 0}};
@@ -483,8 +464,9 @@ TEST_F(SettingsWindow, OpeningAndClosingChangesNoStoredBit) {
     const Stored stored = {6, 77, 0x8A5A5A5A, 0xFFFFFF9C, 444, 0xFFFF8000 | 0x7FFC | mode};
     std::vector<Step> steps;
     for (int page = 0; page < 4; ++page) {
-      for (int i = 0; i < 14; ++i) steps.push_back([](CSettingsDialog&) { Key(VK_TAB); });
-      steps.push_back([](CSettingsDialog&) { Keys({VK_CONTROL}, VK_TAB); });
+      for (int i = 0; i < 14; ++i)
+        steps.push_back([](CSettingsDialog&) { wintest::PressKey(VK_TAB); });
+      steps.push_back([](CSettingsDialog&) { wintest::PressKey(VK_TAB, {VK_CONTROL}); });
     }
     steps.push_back([](CSettingsDialog& d) {
       // The keyboard went round all four pages and back to the first.
@@ -502,11 +484,11 @@ TEST_F(SettingsWindow, AStoredIntervalOutsideTheRangeIsShownAndStoredClamped) {
   const std::pair<DWORD, int> cases[] = {{0, 1}, {181, 180}, {500, 180}, {0xFFFFFFFF, 1}};
   for (const auto& [stored, shown] : cases) {
     Stored after = Visit({6, stored, 0xF0, 0, 0, 320}, {[shown = shown](CSettingsDialog& d) {
-      EXPECT_EQ(d.Polling().m_ctlSlider.GetPos(), shown);
-      EXPECT_EQ(wintest::DlgItemText(d.Polling().m_hWnd, IDC_INTERVAL_TEXT),
-                std::string(Prop1::IntervalText(shown)));
-      EXPECT_EQ(g_nInterval, shown);
-    }});
+                           EXPECT_EQ(d.Polling().m_ctlSlider.GetPos(), shown);
+                           EXPECT_EQ(wintest::DlgItemText(d.Polling().m_hWnd, IDC_INTERVAL_TEXT),
+                                     std::string(Prop1::IntervalText(shown)));
+                           EXPECT_EQ(g_nInterval, shown);
+                         }});
     EXPECT_EQ(after.interval, static_cast<DWORD>(shown)) << stored;
   }
 }
@@ -517,16 +499,16 @@ TEST_F(SettingsWindow, WithoutItsTimerThePollingPageSaysSoAndTheTrackbarChangesN
   Prop1::s_pfnSetTimer = &RefuseTimer;
   wintest::MessageBoxCatcher boxes;
   boxes.IgnoreCaption("Settings - Corvanite");
-  Stored after = Visit(kStart, {[](CSettingsDialog& d) {
-                                  d.Polling().m_ctlSlider.SetPos(150);
-                                  wintest::PumpFor(2 * Prop1::kTimerMs);
-                                },
-                                [](CSettingsDialog& d) {
-                                  EXPECT_EQ(g_nInterval, 2);
-                                  EXPECT_EQ(wintest::DlgItemText(d.Polling().m_hWnd,
-                                                                 IDC_INTERVAL_TEXT),
-                                            "Every 2 seconds.");
-                                }});
+  Stored after =
+      Visit(kStart, {[](CSettingsDialog& d) {
+                       d.Polling().m_ctlSlider.SetPos(150);
+                       wintest::PumpFor(2 * Prop1::kTimerMs);
+                     },
+                     [](CSettingsDialog& d) {
+                       EXPECT_EQ(g_nInterval, 2);
+                       EXPECT_EQ(wintest::DlgItemText(d.Polling().m_hWnd, IDC_INTERVAL_TEXT),
+                                 "Every 2 seconds.");
+                     }});
   Prop1::s_pfnSetTimer = &::SetTimer;
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, "Low on timer resources.");
@@ -560,16 +542,16 @@ TEST_F(SettingsWindow, TheSwapSizeBoxExistsOnlyOffNt) {
   for (bool nt : {true, false}) {
     g_VolumeList.m_bIsNT = nt;
     const Stored stored = {6, 2, 0xF0, 0, 0, 320 | CFG_SWAP_FILE_SIZE};
-    Stored after = Visit(stored, {[nt](CSettingsDialog& d) {
-                                    EXPECT_TRUE(g_dwCfgVal1 & CFG_SWAP_FILE_SIZE);  // not yet
-                                    HWND box = PageItem(d, 3, IDC_SWAP_FILE_SIZE);
-                                    EXPECT_EQ(IsWindowEnabled(box) != 0, !nt);
-                                    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0),
-                                              nt ? 0 : BST_CHECKED);
-                                  },
-                                  [nt](CSettingsDialog& d) {
-                                    if (!nt) Click(PageItem(d, 3, IDC_SWAP_FILE_SIZE));
-                                  }});
+    Stored after =
+        Visit(stored, {[nt](CSettingsDialog& d) {
+                         EXPECT_TRUE(g_dwCfgVal1 & CFG_SWAP_FILE_SIZE);  // not yet
+                         HWND box = PageItem(d, 3, IDC_SWAP_FILE_SIZE);
+                         EXPECT_EQ(IsWindowEnabled(box) != 0, !nt);
+                         EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), nt ? 0 : BST_CHECKED);
+                       },
+                       [nt](CSettingsDialog& d) {
+                         if (!nt) Click(PageItem(d, 3, IDC_SWAP_FILE_SIZE));
+                       }});
     EXPECT_EQ(after.cfg, 320u) << nt;
   }
   g_VolumeList.m_bIsNT = true;
@@ -593,8 +575,8 @@ TEST_F(SettingsWindow, EveryWayOfClosingStoresTheChanges) {
          SendMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
        },
        IDOK},
-      {"Enter", [](CSettingsDialog&) { Key(VK_RETURN); }, IDOK},
-      {"Esc", [](CSettingsDialog&) { Key(VK_ESCAPE); }, IDCANCEL},
+      {"Enter", [](CSettingsDialog&) { wintest::PressKey(VK_RETURN); }, IDOK},
+      {"Esc", [](CSettingsDialog&) { wintest::PressKey(VK_ESCAPE); }, IDCANCEL},
       {"close box", [](CSettingsDialog& d) { d.PostMessage(WM_SYSCOMMAND, SC_CLOSE); }, IDCANCEL},
   };
   for (const auto& w : ways) {
@@ -603,9 +585,9 @@ TEST_F(SettingsWindow, EveryWayOfClosingStoresTheChanges) {
     INT_PTR result = 0;
     {
       CSettingsDialog dlg;
-      result = RunModal(dlg, {[](CSettingsDialog& d) { Click(PageItem(d, 1, IDC_DRIVE_A)); },
-                              [](CSettingsDialog& d) { Click(PageItem(d, 2, IDC_TRAY_ONLY)); },
-                              w.close});
+      result = RunModal(
+          dlg, {[](CSettingsDialog& d) { Click(PageItem(d, 1, IDC_DRIVE_A)); },
+                [](CSettingsDialog& d) { Click(PageItem(d, 2, IDC_TRAY_ONLY)); }, w.close});
     }
     EXPECT_EQ(result, w.result);
     const Stored after = Read();
@@ -621,34 +603,32 @@ TEST_F(SettingsWindow, TheKeyboardMovesThroughControlsAndPages) {
   // The focus starts on the trackbar of the first page.
   steps.push_back([](CSettingsDialog& d) {
     EXPECT_EQ(Focus(), GetDlgItem(d.Polling().m_hWnd, IDC_INTERVAL_SLIDER));
-    Key(VK_END);
+    wintest::PressKey(VK_END);
   });
   steps.push_back([](CSettingsDialog& d) {
     wintest::PumpFor(2 * Prop1::kTimerMs);
     EXPECT_EQ(g_nInterval, 180);
-    Keys({VK_CONTROL}, VK_TAB);  // to Volumes
+    wintest::PressKey(VK_TAB, {VK_CONTROL});  // to Volumes
   });
   steps.push_back([](CSettingsDialog& d) {
     EXPECT_EQ(d.Sheet().GetActiveIndex(), 1);
     SetFocus(GetDlgItem(d.Volumes().m_hWnd, IDC_DRIVE_A));
-    Key(VK_TAB);
+    wintest::PressKey(VK_TAB);
   });
   steps.push_back([](CSettingsDialog& d) {
     EXPECT_EQ(Focus(), GetDlgItem(d.Volumes().m_hWnd, IDC_DRIVE_B));
-    Key(VK_SPACE);
+    wintest::PressKey(VK_SPACE);
   });
   steps.push_back([](CSettingsDialog& d) {
     EXPECT_EQ(Checked(d.Volumes().m_hWnd, IDC_DRIVE_B), BST_CHECKED);
     EXPECT_EQ(g_dwDrives, kStart.drives | 2u);
-    Keys({VK_CONTROL, VK_SHIFT}, VK_TAB);  // back to Polling
+    wintest::PressKey(VK_TAB, {VK_CONTROL, VK_SHIFT});  // back to Polling
   });
   steps.push_back([](CSettingsDialog& d) {
     EXPECT_EQ(d.Sheet().GetActiveIndex(), 0);
-    Keys({VK_CONTROL}, VK_PRIOR);  // round to Miscellaneous
+    wintest::PressKey(VK_PRIOR, {VK_CONTROL});  // round to Miscellaneous
   });
-  steps.push_back([](CSettingsDialog& d) {
-    EXPECT_EQ(d.Sheet().GetActiveIndex(), 3);
-  });
+  steps.push_back([](CSettingsDialog& d) { EXPECT_EQ(d.Sheet().GetActiveIndex(), 3); });
   Stored after = Visit(kStart, std::move(steps));
   EXPECT_EQ(after.interval, 180u);
   EXPECT_EQ(after.drives, kStart.drives | 2u);
@@ -748,14 +728,14 @@ TEST_F(SettingsFromMainWindow, TheFooterButtonAndTheMenuCommandOpenItOnceAtATime
   };
   for (const auto& open : routes) {
     WhileOpen(open, {[&](CSettingsDialog& d) {
-                       EXPECT_EQ(GetWindow(d.m_hWnd, GW_OWNER), wnd);
-                       EXPECT_FALSE(IsWindowEnabled(wnd));
-                       EXPECT_TRUE(main->HoverPaused());
-                       // The tray menu's command while the window is open: nothing.
-                       SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDC_SETTINGS, 0), 0);
-                       EXPECT_EQ(SettingsWindowsOpen(), 1);
-                       Key(VK_ESCAPE);
-                     }});
+                EXPECT_EQ(GetWindow(d.m_hWnd, GW_OWNER), wnd);
+                EXPECT_FALSE(IsWindowEnabled(wnd));
+                EXPECT_TRUE(main->HoverPaused());
+                // The tray menu's command while the window is open: nothing.
+                SendMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDC_SETTINGS, 0), 0);
+                EXPECT_EQ(SettingsWindowsOpen(), 1);
+                wintest::PressKey(VK_ESCAPE);
+              }});
     EXPECT_EQ(SettingsWindowsOpen(), 0);
     EXPECT_TRUE(IsWindowEnabled(wnd));
     EXPECT_FALSE(main->HoverPaused());
@@ -826,21 +806,20 @@ TEST_F(SettingsFromMainWindow, TheEndOfTheSessionWhileItIsOpenStoresTheChanges) 
   wintest::MessageBoxCatcher boxes;  // the next-start message
   boxes.IgnoreCaption("Settings - Corvanite");
   boxes.Ignore(main->m_hWnd);
-  WhileOpen([&] { ClickSettingsButton(main->m_hWnd); },
-            {[](CSettingsDialog& d) {
-               Click(PageItem(d, 1, IDC_DRIVE_Z));
-               Click(PageItem(d, 3, IDC_NO_NORTON));
-               d.Polling().m_ctlSlider.SetPos(33);
-               wintest::PumpFor(2 * Prop1::kTimerMs);
-               EXPECT_EQ(StoredDword("Drives"), kFixtures);  // nothing stored yet
-               EXPECT_TRUE(d.SendMessage(WM_QUERYENDSESSION, 0, 0));
-               d.SendMessage(WM_ENDSESSION, TRUE, 0);
-               // The process may end now.
-               EXPECT_EQ(StoredDword("Drives"), kFixtures | (1u << 25));
-               EXPECT_EQ(StoredDword("CfgVal1"), kCfg | CFG_NO_NORTON);
-               EXPECT_EQ(StoredDword("Interval"), 33u);
-               Key(VK_ESCAPE);
-             }});
+  WhileOpen([&] { ClickSettingsButton(main->m_hWnd); }, {[](CSettingsDialog& d) {
+              Click(PageItem(d, 1, IDC_DRIVE_Z));
+              Click(PageItem(d, 3, IDC_NO_NORTON));
+              d.Polling().m_ctlSlider.SetPos(33);
+              wintest::PumpFor(2 * Prop1::kTimerMs);
+              EXPECT_EQ(StoredDword("Drives"), kFixtures);  // nothing stored yet
+              EXPECT_TRUE(d.SendMessage(WM_QUERYENDSESSION, 0, 0));
+              d.SendMessage(WM_ENDSESSION, TRUE, 0);
+              // The process may end now.
+              EXPECT_EQ(StoredDword("Drives"), kFixtures | (1u << 25));
+              EXPECT_EQ(StoredDword("CfgVal1"), kCfg | CFG_NO_NORTON);
+              EXPECT_EQ(StoredDword("Interval"), 33u);
+              wintest::PressKey(VK_ESCAPE);
+            }});
   EXPECT_EQ(boxes.Boxes().size(), 1u);
   main->DestroyWindow();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace wintest {
 
@@ -260,6 +261,22 @@ void RemoveTree(const std::string& path) {
     FindClose(h);
   }
   RemoveDirectoryW(w.c_str());
+}
+
+void PressKey(WORD key, std::initializer_list<WORD> held) {
+  std::vector<INPUT> in;
+  auto add = [&](WORD vk, DWORD flags) {
+    INPUT i = {};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.dwFlags = flags;
+    in.push_back(i);
+  };
+  for (WORD h : held) add(h, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  for (auto it = std::rbegin(held); it != std::rend(held); ++it) add(*it, KEYEVENTF_KEYUP);
+  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
 }  // namespace wintest

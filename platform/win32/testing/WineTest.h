@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ void PumpMessages();
 void PumpFor(DWORD ms);
 // Pumps until `done()` is true or `timeoutMs` passes; returns done().
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+
+// Types `key` as the user does (SendInput, to the window with the focus),
+// with the keys of `held` (VK_CONTROL, VK_SHIFT, ...) held down around it.
+void PressKey(WORD key, std::initializer_list<WORD> held = {});
 
 // Text of a window or control (whole, UTF-8).
 std::string WindowText(HWND wnd);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -18,25 +19,29 @@ std::string ProgramPath() {
 
 struct Search {
   DWORD pid;
+  const char* title;
   HWND found;
 };
 
-BOOL CALLBACK MatchMainWindow(HWND w, LPARAM lp) {
+BOOL CALLBACK MatchWindow(HWND w, LPARAM lp) {
   auto* s = reinterpret_cast<Search*>(lp);
   DWORD owner = 0;
   GetWindowThreadProcessId(w, &owner);
-  if (owner == s->pid && wintest::WindowText(w) == "Corvanite v1.14" && IsWindowVisible(w)) {
+  if (owner == s->pid && wintest::WindowText(w) == s->title && IsWindowVisible(w)) {
     s->found = w;
     return FALSE;
   }
   return TRUE;
 }
 
-HWND FindMainWindow(DWORD pid) {
-  Search s = {pid, nullptr};
-  EnumWindows(&MatchMainWindow, reinterpret_cast<LPARAM>(&s));
+// The visible top-level window of process `pid` with this title, or nullptr.
+HWND FindProgramWindow(DWORD pid, const char* title) {
+  Search s = {pid, title, nullptr};
+  EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&s));
   return s.found;
 }
+
+HWND FindMainWindow(DWORD pid) { return FindProgramWindow(pid, "Corvanite v1.14"); }
 
 TEST(Program, StartsShowsItsWindowAndSavesItsPlaceOnQuit) {
   RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
@@ -79,6 +84,94 @@ TEST(Program, StartsShowsItsWindowAndSavesItsPlaceOnQuit) {
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD)) << names[i];
     EXPECT_EQ(v, expected[i]) << names[i];
   }
+}
+
+BOOL CALLBACK MatchTrackbar(HWND w, LPARAM lp) {
+  if (GetDlgCtrlID(w) != 1018) return TRUE;
+  *reinterpret_cast<HWND*>(lp) = w;
+  return FALSE;
+}
+
+// The program started with `Interval` 2; its Settings window opened from
+// the footer's "settings" button and the trackbar moved to `interval`.
+// Returns the Settings window (nullptr on failure).
+HWND OpenSettingsAndMoveTheTrackbar(const PROCESS_INFORMATION& pi, int interval) {
+  HWND main = nullptr;
+  EXPECT_TRUE(
+      wintest::PumpUntil([&] { return (main = FindMainWindow(pi.dwProcessId)) != nullptr; }, 10000));
+  if (!main) return nullptr;
+  HWND button = GetDlgItem(main, 107);
+  PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+  PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
+  HWND settings = nullptr;
+  EXPECT_TRUE(wintest::PumpUntil(
+      [&] { return (settings = FindProgramWindow(pi.dwProcessId, "Settings - Corvanite")); },
+      10000));
+  if (!settings) return nullptr;
+  HWND slider = nullptr;
+  EnumChildWindows(settings, &MatchTrackbar, reinterpret_cast<LPARAM>(&slider));
+  EXPECT_TRUE(slider);
+  SendMessageA(slider, TBM_SETPOS, TRUE, interval);
+  wintest::PumpFor(200);  // the page reads the trackbar every 50 ms
+  return settings;
+}
+
+PROCESS_INFORMATION StartProgram() {
+  std::string path = ProgramPath();
+  STARTUPINFOA si = {sizeof si};
+  PROCESS_INFORMATION pi = {};
+  EXPECT_TRUE(
+      CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &pi))
+      << path << " " << GetLastError();
+  return pi;
+}
+
+void EndProgram(PROCESS_INFORMATION& pi) {
+  if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  WaitForSingleObject(pi.hProcess, 5000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+DWORD StoredInterval() {
+  DWORD v = 0, size = 4;
+  RegGetValueA(HKEY_CURRENT_USER, kSettingsKey, "Interval", RRF_RT_REG_DWORD, nullptr, &v, &size);
+  return v;
+}
+
+// Log-off while the Settings window is open: the system asks, ends the
+// session and may end the process at once.
+TEST(Program, TheEndOfTheSessionWithSettingsOpenKeepsTheChanges) {
+  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+  PROCESS_INFORMATION pi = StartProgram();
+  if (HWND settings = OpenSettingsAndMoveTheTrackbar(pi, 57)) {
+    EXPECT_EQ(StoredInterval(), 2u);
+    EXPECT_TRUE(SendMessageA(settings, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+    SendMessageA(settings, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    TerminateProcess(pi.hProcess, 0);
+  }
+  EndProgram(pi);
+  EXPECT_EQ(StoredInterval(), 57u);
+}
+
+// "E&xit" chosen from the tray menu while the Settings window is open: the
+// program ends once that window closes, with its changes stored.
+TEST(Program, ExitWhileSettingsIsOpenEndsAfterItWithTheChanges) {
+  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+  PROCESS_INFORMATION pi = StartProgram();
+  if (HWND settings = OpenSettingsAndMoveTheTrackbar(pi, 91)) {
+    HWND main = FindMainWindow(pi.dwProcessId);
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    wintest::PumpFor(200);
+    EXPECT_TRUE(IsWindow(settings));  // the window is not taken away under the user
+    PostMessageA(settings, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+  }
+  EndProgram(pi);
+  EXPECT_EQ(StoredInterval(), 91u);
 }
 
 }  // namespace

@@ -43,14 +43,27 @@ HWND FindProgramWindow(DWORD pid, const char* title) {
 
 HWND FindMainWindow(DWORD pid) { return FindProgramWindow(pid, "Corvanite v1.14"); }
 
-TEST(Program, StartsShowsItsWindowAndSavesItsPlaceOnQuit) {
-  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+PROCESS_INFORMATION StartProgram() {
   std::string path = ProgramPath();
   STARTUPINFOA si = {sizeof si};
   PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(
+  EXPECT_TRUE(
       CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &pi))
       << path << " " << GetLastError();
+  return pi;
+}
+
+void EndProgram(PROCESS_INFORMATION& pi) {
+  if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  WaitForSingleObject(pi.hProcess, 5000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+TEST(Program, StartsShowsItsWindowAndSavesItsPlaceOnQuit) {
+  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+  PROCESS_INFORMATION pi = StartProgram();
+  ASSERT_TRUE(pi.hProcess);
   HWND wnd = nullptr;
   EXPECT_TRUE(
       wintest::PumpUntil([&] { return (wnd = FindMainWindow(pi.dwProcessId)) != nullptr; }, 10000));
@@ -70,9 +83,7 @@ TEST(Program, StartsShowsItsWindowAndSavesItsPlaceOnQuit) {
   DWORD code = 1;
   GetExitCodeProcess(pi.hProcess, &code);
   EXPECT_EQ(code, 0u);
-  if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  EndProgram(pi);
 
   const char* names[] = {"Rev", "Interval", "Drives", "WinPosX", "WinPosY", "CfgVal1"};
   const DWORD expected[] = {6, 2, 0xFFFFFFFC, 123, 145, 320};
@@ -114,23 +125,6 @@ HWND OpenSettingsAndMoveTheTrackbar(const PROCESS_INFORMATION& pi, int interval)
   SendMessageA(slider, TBM_SETPOS, TRUE, interval);
   wintest::PumpFor(200);  // the page reads the trackbar every 50 ms
   return settings;
-}
-
-PROCESS_INFORMATION StartProgram() {
-  std::string path = ProgramPath();
-  STARTUPINFOA si = {sizeof si};
-  PROCESS_INFORMATION pi = {};
-  EXPECT_TRUE(
-      CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &si, &pi))
-      << path << " " << GetLastError();
-  return pi;
-}
-
-void EndProgram(PROCESS_INFORMATION& pi) {
-  if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-  WaitForSingleObject(pi.hProcess, 5000);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
 }
 
 DWORD StoredInterval() {

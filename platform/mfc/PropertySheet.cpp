@@ -4,6 +4,8 @@
 
 #include <prsht.h>
 
+#include <algorithm>
+
 #include "platform/mfc/CWinApp.h"
 
 #ifndef ID_APPLY_NOW
@@ -41,6 +43,24 @@ TemplateStyle StylesOf(void* tmpl) {
   return {&t->style, &t->dwExtendedStyle};
 }
 
+// The size in dialog units of dialog template `id`.
+bool TemplateSize(UINT id, SIZE* size) {
+  HINSTANCE inst = AfxGetResourceHandle();
+  HRSRC res = ::FindResourceA(inst, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
+  if (!res || ::SizeofResource(inst, res) < sizeof(DLGTEMPLATE)) return false;
+  const void* data = ::LockResource(::LoadResource(inst, res));
+  if (!data) return false;
+  const auto* words = static_cast<const WORD*>(data);
+  // DLGTEMPLATEEX: version, signature, help id, extended style, style,
+  // count, x, y, cx, cy; DLGTEMPLATE: style, extended style, count, x, y, cx, cy.
+  const auto* cxcy = reinterpret_cast<const short*>(words[0] == 1 && words[1] == 0xFFFF
+                                                         ? words + 11
+                                                         : words + 7);
+  size->cx = cxcy[0];
+  size->cy = cxcy[1];
+  return true;
+}
+
 }  // namespace
 
 BOOL CPropertyPage::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
@@ -48,6 +68,8 @@ BOOL CPropertyPage::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
     if (hdr->hwndFrom == ::GetParent(m_hWnd)) {
       if (hdr->code == PSN_SETACTIVE) {
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(FromHandlePermanent(hdr->hwndFrom)))
+          sheet->FitPage(*this);
         *result = OnSetActive() ? 0 : -1;
         return TRUE;
       }
@@ -125,6 +147,20 @@ void CPropertySheet::FitChildToTabs() {
   }
   HWND tab = GetTabControl();
   if (!tab) return;
+  // The sheet sizes its tabs in its own font; pages of another font can come
+  // out larger (Wine at 120 dpi): the tabs grow to hold the largest page.
+  RECT display;
+  ::GetClientRect(tab, &display);
+  TabCtrl_AdjustRect(tab, FALSE, &display);
+  const SIZE need = m_sizePage = LargestPage();
+  const LONG growX = std::max<LONG>(0, need.cx - (display.right - display.left));
+  const LONG growY = std::max<LONG>(0, need.cy - (display.bottom - display.top));
+  if (growX || growY) {
+    RECT t;
+    ::GetWindowRect(tab, &t);
+    ::SetWindowPos(tab, nullptr, 0, 0, t.right - t.left + growX, t.bottom - t.top + growY,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   RECT sheet, tabs;
   GetWindowRect(&sheet);
   ::GetWindowRect(tab, &tabs);
@@ -132,6 +168,35 @@ void CPropertySheet::FitChildToTabs() {
   const int w = (tabs.right - sheet.left) + (tabs.left - sheet.left);
   const int h = (tabs.bottom - sheet.top) + (tabs.top - sheet.top);
   SetWindowPos(nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (CPropertyPage* page : m_pages)
+    if (page->m_hWnd) FitPage(*page);
+}
+
+void CPropertySheet::FitPage(CPropertyPage& page) {
+  RECT r;
+  ::GetWindowRect(page.m_hWnd, &r);
+  const LONG w = std::max(r.right - r.left, m_sizePage.cx);
+  const LONG h = std::max(r.bottom - r.top, m_sizePage.cy);
+  if (w != r.right - r.left || h != r.bottom - r.top)
+    ::SetWindowPos(page.m_hWnd, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE CPropertySheet::LargestPage() const {
+  SIZE most = {0, 0};
+  // The dialog units of the pages' font, from a page that has its window.
+  HWND made = nullptr;
+  for (CPropertyPage* page : m_pages)
+    if (page->m_hWnd) made = page->m_hWnd;
+  if (!made) return most;
+  for (CPropertyPage* page : m_pages) {
+    SIZE units;
+    if (!TemplateSize(page->m_nIDTemplate, &units)) continue;
+    RECT r = {0, 0, units.cx, units.cy};
+    ::MapDialogRect(made, &r);
+    most.cx = std::max(most.cx, r.right);
+    most.cy = std::max(most.cy, r.bottom);
+  }
+  return most;
 }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {

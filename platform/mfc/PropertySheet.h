@@ -61,11 +61,16 @@ class CPropertySheet : public CWnd {
   BOOL Create(CWnd* parent, DWORD style = static_cast<DWORD>(-1), DWORD exStyle = 0);
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  // A page of a child sheet is at least as large as the largest page.
+  void FitPage(CPropertyPage& page);
 
  private:
   static int CALLBACK SheetCallback(HWND wnd, UINT msg, LPARAM lp);
   void FitChildToTabs();
+  // The largest page in pixels, measured in the font of a page that has its window.
+  SIZE LargestPage() const;
 
   CString m_strCaption;
   std::vector<CPropertyPage*> m_pages;
+  SIZE m_sizePage = {0, 0};  // the largest page in pixels (child sheets)
 };

@@ -16,6 +16,7 @@
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
+#include "disk-reporter/tests/win/LargeFontsRun.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
@@ -661,6 +662,53 @@ TEST_F(SettingsWindow, RestingTheMouseOnAnOptionShowsItsToolTip) {
                    EXPECT_TRUE(wintest::SaveWindowShot(d.m_hWnd, "corvanite-settings-tooltip"));
                  }});
   EXPECT_EQ(shown, "Enabled won't make Corvanite ignore SUBST volumes");
+}
+
+}  // namespace
+
+namespace {
+
+// With large fonts the close button takes its second place; the sheet still
+// sits at the frame's corner.
+TEST(LargeFonts, SettingsCloseButtonTakesItsSecondPlace) {
+  if (!InLargeFontsRun()) {
+    RunAtLargeFonts("LargeFonts.SettingsCloseButtonTakesItsSecondPlace");
+    return;
+  }
+  Visit(kStart, {[](CSettingsDialog& d) {
+    ASSERT_TRUE(d.LargeFonts());
+    RECT cr = ClientRectIn(d.CloseButton().m_hWnd, d.m_hWnd);
+    EXPECT_EQ(cr.left, 411);
+    EXPECT_EQ(cr.top, 371);
+    EXPECT_EQ(cr.right, 481);
+    EXPECT_EQ(cr.bottom, 398);
+    RECT client;
+    GetClientRect(d.m_hWnd, &client);
+    EXPECT_GE(client.right, cr.right);
+    EXPECT_GE(client.bottom, cr.bottom);
+    RECT frame = ClientRectIn(GetDlgItem(d.m_hWnd, IDC_SHEET_FRAME), d.m_hWnd);
+    RECT sr = ClientRectIn(d.Sheet().m_hWnd, d.m_hWnd);
+    EXPECT_EQ(sr.left, frame.left - 7);
+    EXPECT_EQ(sr.top, frame.top - 7);
+    // Every page holds its controls, and the sheet holds every page.
+    for (int page = 0; page < 4; ++page) {
+      Show(d, page);
+      HWND p = d.Sheet().GetPage(page)->m_hWnd;
+      RECT pc;
+      GetClientRect(p, &pc);
+      for (HWND c = GetWindow(p, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r = ClientRectIn(c, p);
+        EXPECT_LE(r.right, pc.right) << page << " " << GetDlgCtrlID(c);
+        EXPECT_LE(r.bottom, pc.bottom) << page << " " << GetDlgCtrlID(c);
+      }
+      RECT pr = ClientRectIn(p, d.Sheet().m_hWnd), sc;
+      GetClientRect(d.Sheet().m_hWnd, &sc);
+      EXPECT_LE(pr.right, sc.right) << page;
+      EXPECT_LE(pr.bottom, sc.bottom) << page;
+    }
+    Show(d, 0);
+    EXPECT_TRUE(wintest::SaveWindowShot(d.m_hWnd, "corvanite-settings-large-fonts"));
+  }});
 }
 
 }  // namespace

@@ -46,5 +46,10 @@ BOOL Prop2::OnInitDialog() {
   return TRUE;
 }
 
-// The box toggles its own check, so box and bit stay in step.
-void Prop2::ToggleDrive(int n) { g_dwDrives ^= 1u << n; }
+// The box toggles its own check; the bit takes the box's state, so the two
+// stay in step even when a click reaches the box twice or not at all.
+void Prop2::SyncDrive(int n) {
+  const std::uint32_t bit = 1u << n;
+  if (m_boxDrive[n].GetCheck() == BST_CHECKED) g_dwDrives |= bit;
+  else g_dwDrives &= ~bit;
+}

@@ -23,7 +23,7 @@ class Prop2 : public CPropertyPage {
 
   // One handler a letter: OnDriveA ... OnDriveZ.
 #define PROP2_DRIVE_HANDLER(letter) \
-  afx_msg void OnDrive##letter() { ToggleDrive(#letter[0] - 'A'); }
+  afx_msg void OnDrive##letter() { SyncDrive(#letter[0] - 'A'); }
   PROP2_DRIVE_HANDLER(A) PROP2_DRIVE_HANDLER(B) PROP2_DRIVE_HANDLER(C) PROP2_DRIVE_HANDLER(D)
   PROP2_DRIVE_HANDLER(E) PROP2_DRIVE_HANDLER(F) PROP2_DRIVE_HANDLER(G) PROP2_DRIVE_HANDLER(H)
   PROP2_DRIVE_HANDLER(I) PROP2_DRIVE_HANDLER(J) PROP2_DRIVE_HANDLER(K) PROP2_DRIVE_HANDLER(L)
@@ -34,7 +34,7 @@ class Prop2 : public CPropertyPage {
 #undef PROP2_DRIVE_HANDLER
 
  private:
-  void ToggleDrive(int n);
+  void SyncDrive(int n);
 
   DECLARE_MESSAGE_MAP()
 };

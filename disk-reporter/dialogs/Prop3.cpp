@@ -32,6 +32,14 @@ void Prop3::SetWindowMode(std::uint32_t mode) {
   g_dwCfgVal1 = (g_dwCfgVal1 & ~static_cast<std::uint32_t>(CFG_WINDOW_MODE_MASK)) | mode;
 }
 
-void Prop3::OnTaskbarOnly() { SetWindowMode(SHOW_TASKBAR_ONLY); }
-void Prop3::OnTrayOnly() { SetWindowMode(SHOW_TRAY_ONLY); }
-void Prop3::OnTaskbarAndTray() { SetWindowMode(SHOW_TASKBAR_AND_TRAY); }
+// Only a button that is checked chooses its mode: a button can report a
+// click when the focus reaches it without checking it.
+void Prop3::OnTaskbarOnly() {
+  if (m_radioTaskbarOnly.GetCheck() == BST_CHECKED) SetWindowMode(SHOW_TASKBAR_ONLY);
+}
+void Prop3::OnTrayOnly() {
+  if (m_radioTrayOnly.GetCheck() == BST_CHECKED) SetWindowMode(SHOW_TRAY_ONLY);
+}
+void Prop3::OnTaskbarAndTray() {
+  if (m_radioTaskbarAndTray.GetCheck() == BST_CHECKED) SetWindowMode(SHOW_TASKBAR_AND_TRAY);
+}

@@ -74,10 +74,15 @@ BOOL Prop4::PreTranslateMessage(MSG* msg) {
   return CPropertyPage::PreTranslateMessage(msg);
 }
 
-void Prop4::ToggleOption(int index) { g_dwCfgVal1 ^= kOptionBoxes[index].bit; }
+// The box toggles its own check; the bit takes the box's state.
+void Prop4::SyncOption(int index) {
+  const std::uint32_t bit = kOptionBoxes[index].bit;
+  if (m_boxOption[index].GetCheck() == BST_CHECKED) g_dwCfgVal1 |= bit;
+  else g_dwCfgVal1 &= ~bit;
+}
 
 void Prop4::OnExactUnits() {
-  ToggleOption(kExactUnits);
+  SyncOption(kExactUnits);
   const bool exact = (g_dwCfgVal1 & CFG_EXACT_UNITS) != 0;
   g_VolumeList.m_dGbLimit = exact ? kExactGbLimit : kGbLimit;
   g_VolumeList.m_dMbLimit = exact ? kExactMbLimit : kMbLimit;

@@ -34,20 +34,20 @@ class Prop4 : public CPropertyPage {
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
 
-  afx_msg void OnEagerJunkSearch() { ToggleOption(0); }
-  afx_msg void OnSwapFileSize() { ToggleOption(1); }
-  afx_msg void OnPieFreeSlice() { ToggleOption(2); }
-  afx_msg void OnDupesIncludeWindows() { ToggleOption(3); }
-  afx_msg void OnDetectCd() { ToggleOption(4); }
-  afx_msg void OnDeleteDirect() { ToggleOption(5); }
+  afx_msg void OnEagerJunkSearch() { SyncOption(0); }
+  afx_msg void OnSwapFileSize() { SyncOption(1); }
+  afx_msg void OnPieFreeSlice() { SyncOption(2); }
+  afx_msg void OnDupesIncludeWindows() { SyncOption(3); }
+  afx_msg void OnDetectCd() { SyncOption(4); }
+  afx_msg void OnDeleteDirect() { SyncOption(5); }
   afx_msg void OnExactUnits();
-  afx_msg void OnKeepSubst() { ToggleOption(7); }
-  afx_msg void OnKeepUpperNames() { ToggleOption(8); }
-  afx_msg void OnIgnoreNetwork() { ToggleOption(9); }
-  afx_msg void OnNoNorton() { ToggleOption(10); }
+  afx_msg void OnKeepSubst() { SyncOption(7); }
+  afx_msg void OnKeepUpperNames() { SyncOption(8); }
+  afx_msg void OnIgnoreNetwork() { SyncOption(9); }
+  afx_msg void OnNoNorton() { SyncOption(10); }
 
  private:
-  void ToggleOption(int index);
+  void SyncOption(int index);
 
   DECLARE_MESSAGE_MAP()
 };

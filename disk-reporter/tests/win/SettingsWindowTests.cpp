@@ -456,6 +456,29 @@ TEST_F(SettingsWindow, AModeClickKeepsEveryOtherBit) {
   }
 }
 
+// A click reported by a control whose state did not change (a radio button
+// that only got the focus, a box clicked twice in one report) changes no bit:
+// every bit follows what its control shows.
+TEST_F(SettingsWindow, AClickReportWithoutAChangeOfTheControlChangesNoBit) {
+  auto report = [](HWND page, int id) {
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+  };
+  const Stored stored = {6, 2, 0xF0, 0, 0, 0x5140 | SHOW_TASKBAR_AND_TRAY};
+  Stored after = Visit(stored, {[&](CSettingsDialog& d) {
+    Show(d, 1);
+    report(d.Volumes().m_hWnd, IDC_DRIVE_E);
+    report(d.Volumes().m_hWnd, IDC_DRIVE_C);
+    Show(d, 2);
+    report(d.Window().m_hWnd, IDC_TASKBAR_ONLY);
+    report(d.Window().m_hWnd, IDC_TRAY_ONLY);
+    Show(d, 3);
+    report(d.Miscellaneous().m_hWnd, IDC_DELETE_DIRECT);
+    report(d.Miscellaneous().m_hWnd, IDC_NO_NORTON);
+  }});
+  EXPECT_TRUE(SameStore(after, stored));
+}
+
 TEST_F(SettingsWindow, OpeningAndClosingChangesNoStoredBit) {
   // Every page visited from the keyboard, the focus walked through every
   // control of each, for each window mode; unknown bits and marks without

@@ -14,6 +14,7 @@
 #include "disk-reporter/dialogs/SettingsDialog.h"
 #include "disk-reporter/resources/SettingsResource.h"
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
+#include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/tests/win/LargeFontsRun.h"
@@ -810,6 +811,46 @@ TEST_F(SettingsFromMainWindow, TheFooterButtonAndTheMenuCommandOpenItOnceAtATime
     EXPECT_EQ(SettingsWindowsOpen(), 0);
     EXPECT_TRUE(IsWindowEnabled(wnd));
     EXPECT_FALSE(main->HoverPaused());
+  }
+  main->DestroyWindow();
+}
+
+// While a popup menu is being tracked, its "&Settings..." is chosen by its key.
+VOID CALLBACK ChooseSettingsItem(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND popup = FindWindowA("#32768", nullptr);
+  if (!popup || !IsWindowVisible(popup)) return;
+  KillTimer(nullptr, id);
+  wintest::PressKey('S');
+}
+
+TEST_F(SettingsFromMainWindow, BothMenusOpenItByTheirSettingsItem) {
+  StoreSettings(kFixtures, kCfg | SHOW_TASKBAR_AND_TRAY);
+  auto main = OpenMainWindow();
+  HWND wnd = main->m_hWnd;
+  const std::function<void()> menus[] = {
+      [&] { SendMessageA(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(-1, -1)); },
+      [&] {
+        SetCursorPos(300, 300);
+        SendMessageA(wnd, WM_TRAY_NOTIFY, CCorvaniteDialog::kTrayIconId, WM_RBUTTONUP);
+      },
+  };
+  for (const auto& menu : menus) {
+    bool opened = false;
+    WhileOpen(
+        [&] {
+          SetForegroundWindow(wnd);
+          UINT_PTR t = SetTimer(nullptr, 0, 50, &ChooseSettingsItem);
+          menu();  // returns when the menu closes; its command comes as a message
+          wintest::PumpUntil([&] { return g_script && g_script->seen && !SettingsWindowsOpen(); },
+                             5000);
+          KillTimer(nullptr, t);
+        },
+        {[&](CSettingsDialog& d) {
+          opened = true;
+          EXPECT_EQ(GetWindow(d.m_hWnd, GW_OWNER), wnd);
+          wintest::PressKey(VK_ESCAPE);
+        }});
+    EXPECT_TRUE(opened);
   }
   main->DestroyWindow();
 }

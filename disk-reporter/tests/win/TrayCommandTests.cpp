@@ -247,12 +247,15 @@ TEST_F(TrayCommands, IconCallbackForEachMouseMessage) {
   EXPECT_EQ(CountPollStarts(), 1);
   // Right button up: the "&Tray" menu at the cursor with "&Restore" as its default.
   SetCursorPos(200, 150);
+  wintest::PumpFor(100);  // the desktop's own pointer news first
+  POINT cursor;
+  GetCursorPos(&cursor);
   ShownMenu m = WhileMenuShown([&] { SendMessageA(wnd, WM_TRAY_NOTIFY, 103, WM_RBUTTONUP); });
   ASSERT_TRUE(m.shown);
   EXPECT_EQ(m.items, kTrayMenu);
   EXPECT_EQ(m.defaultItem, 0u);
-  EXPECT_EQ(m.rect.left, 200);
-  EXPECT_EQ(m.rect.top, 150);
+  EXPECT_EQ(m.rect.left, cursor.x);
+  EXPECT_EQ(m.rect.top, cursor.y);
   dlg->DestroyWindow();
 }
 

@@ -737,6 +737,24 @@ TEST(LargeFonts, SettingsCloseButtonTakesItsSecondPlace) {
 
 }  // namespace
 
+namespace {
+
+// Opening and closing the window, every page shown and its tool tips made,
+// leaves the process's GDI objects as they were.
+TEST_F(SettingsWindow, OpeningAndClosingLeavesNoGdiObjectBehind) {
+  auto round = [] {
+    Visit(kStart, {[](CSettingsDialog& d) {
+      for (int page = 1; page < 4; ++page) Show(d, page);
+    }});
+  };
+  round();  // first use: the system's own objects for these controls
+  const std::string before = wintest::LiveGdiObjects();
+  for (int i = 0; i < 10; ++i) round();
+  EXPECT_EQ(wintest::LiveGdiObjects(), before);
+}
+
+}  // namespace
+
 // ---- opened from the real main window -------------------------------------
 
 namespace {

@@ -50,6 +50,8 @@ BOOL Prop2::OnInitDialog() {
 // stay in step even when a click reaches the box twice or not at all.
 void Prop2::SyncDrive(int n) {
   const std::uint32_t bit = 1u << n;
-  if (m_boxDrive[n].GetCheck() == BST_CHECKED) g_dwDrives |= bit;
-  else g_dwDrives &= ~bit;
+  if (m_boxDrive[n].GetCheck() == BST_CHECKED)
+    g_dwDrives |= bit;
+  else
+    g_dwDrives &= ~bit;
 }

@@ -77,8 +77,10 @@ BOOL Prop4::PreTranslateMessage(MSG* msg) {
 // The box toggles its own check; the bit takes the box's state.
 void Prop4::SyncOption(int index) {
   const std::uint32_t bit = kOptionBoxes[index].bit;
-  if (m_boxOption[index].GetCheck() == BST_CHECKED) g_dwCfgVal1 |= bit;
-  else g_dwCfgVal1 &= ~bit;
+  if (m_boxOption[index].GetCheck() == BST_CHECKED)
+    g_dwCfgVal1 |= bit;
+  else
+    g_dwCfgVal1 &= ~bit;
 }
 
 void Prop4::OnExactUnits() {

@@ -53,9 +53,8 @@ bool TemplateSize(UINT id, SIZE* size) {
   const auto* words = static_cast<const WORD*>(data);
   // DLGTEMPLATEEX: version, signature, help id, extended style, style,
   // count, x, y, cx, cy; DLGTEMPLATE: style, extended style, count, x, y, cx, cy.
-  const auto* cxcy = reinterpret_cast<const short*>(words[0] == 1 && words[1] == 0xFFFF
-                                                         ? words + 11
-                                                         : words + 7);
+  const auto* cxcy =
+      reinterpret_cast<const short*>(words[0] == 1 && words[1] == 0xFFFF ? words + 11 : words + 7);
   size->cx = cxcy[0];
   size->cy = cxcy[1];
   return true;

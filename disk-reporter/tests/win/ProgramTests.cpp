@@ -97,10 +97,21 @@ TEST(Program, StartsShowsItsWindowAndSavesItsPlaceOnQuit) {
   }
 }
 
-BOOL CALLBACK MatchTrackbar(HWND w, LPARAM lp) {
-  if (GetDlgCtrlID(w) != 1018) return TRUE;
-  *reinterpret_cast<HWND*>(lp) = w;
+struct ChildSearch {
+  int id;
+  HWND found;
+};
+BOOL CALLBACK MatchChildId(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<ChildSearch*>(lp);
+  if (GetDlgCtrlID(w) != s->id) return TRUE;
+  s->found = w;
   return FALSE;
+}
+// The control `id` anywhere inside `top` (pages included), or nullptr.
+HWND FindControl(HWND top, int id) {
+  ChildSearch s = {id, nullptr};
+  EnumChildWindows(top, &MatchChildId, reinterpret_cast<LPARAM>(&s));
+  return s.found;
 }
 
 // The program started with `Interval` 2; its Settings window opened from
@@ -108,8 +119,8 @@ BOOL CALLBACK MatchTrackbar(HWND w, LPARAM lp) {
 // Returns the Settings window (nullptr on failure).
 HWND OpenSettingsAndMoveTheTrackbar(const PROCESS_INFORMATION& pi, int interval) {
   HWND main = nullptr;
-  EXPECT_TRUE(
-      wintest::PumpUntil([&] { return (main = FindMainWindow(pi.dwProcessId)) != nullptr; }, 10000));
+  EXPECT_TRUE(wintest::PumpUntil([&] { return (main = FindMainWindow(pi.dwProcessId)) != nullptr; },
+                                 10000));
   if (!main) return nullptr;
   HWND button = GetDlgItem(main, 107);
   PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
@@ -119,11 +130,13 @@ HWND OpenSettingsAndMoveTheTrackbar(const PROCESS_INFORMATION& pi, int interval)
       [&] { return (settings = FindProgramWindow(pi.dwProcessId, "Settings - Corvanite")); },
       10000));
   if (!settings) return nullptr;
-  HWND slider = nullptr;
-  EnumChildWindows(settings, &MatchTrackbar, reinterpret_cast<LPARAM>(&slider));
+  HWND slider = FindControl(settings, 1018);
   EXPECT_TRUE(slider);
   SendMessageA(slider, TBM_SETPOS, TRUE, interval);
-  wintest::PumpFor(200);  // the page reads the trackbar every 50 ms
+  // The page reads the trackbar every 50 ms and then says the new interval.
+  const std::string said = "Every " + std::to_string(interval) + " seconds.";
+  EXPECT_TRUE(wintest::PumpUntil(
+      [&] { return wintest::WindowText(FindControl(settings, 1028)) == said; }, 5000));
   return settings;
 }
 

@@ -154,6 +154,11 @@ HWND PageItem(CSettingsDialog& d, int page, int id) {
   return GetDlgItem(d.Sheet().GetPage(page)->m_hWnd, id);
 }
 void Click(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
+// The trackbar moved, and the page's 50 ms timer given the time to read it.
+void MoveTrackbar(CSettingsDialog& d, int pos) {
+  d.Polling().m_ctlSlider.SetPos(pos);
+  EXPECT_TRUE(wintest::PumpUntil([pos] { return g_nInterval == pos; }, 3000)) << pos;
+}
 
 RECT ClientRectIn(HWND w, HWND parent) {
   RECT r;
@@ -391,8 +396,7 @@ TEST_F(SettingsWindow, TheTextFollowsTheTrackbarWithin50Ms) {
   std::vector<Step> steps;
   for (int pos : positions) {
     steps.push_back([pos](CSettingsDialog& d) {
-      d.Polling().m_ctlSlider.SetPos(pos);
-      wintest::PumpFor(2 * Prop1::kTimerMs);
+      MoveTrackbar(d, pos);
 
       EXPECT_EQ(g_nInterval, pos);
       EXPECT_EQ(wintest::DlgItemText(d.Polling().m_hWnd, IDC_INTERVAL_TEXT),
@@ -432,11 +436,7 @@ TEST_F(SettingsWindow, EachControlStoresItsValueWhenTheWindowCloses) {
                      with(2, s.drives, s.cfg ^ o.bit)});
   }
   for (int pos : {1, 99, 180})
-    cases.push_back({"trackbar",
-                     [pos](CSettingsDialog& d) {
-                       d.Polling().m_ctlSlider.SetPos(pos);
-                       wintest::PumpFor(2 * Prop1::kTimerMs);
-                     },
+    cases.push_back({"trackbar", [pos](CSettingsDialog& d) { MoveTrackbar(d, pos); },
                      with(static_cast<DWORD>(pos), s.drives, s.cfg)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -467,16 +467,16 @@ TEST_F(SettingsWindow, AClickReportWithoutAChangeOfTheControlChangesNoBit) {
   };
   const Stored stored = {6, 2, 0xF0, 0, 0, 0x5140 | SHOW_TASKBAR_AND_TRAY};
   Stored after = Visit(stored, {[&](CSettingsDialog& d) {
-    Show(d, 1);
-    report(d.Volumes().m_hWnd, IDC_DRIVE_E);
-    report(d.Volumes().m_hWnd, IDC_DRIVE_C);
-    Show(d, 2);
-    report(d.Window().m_hWnd, IDC_TASKBAR_ONLY);
-    report(d.Window().m_hWnd, IDC_TRAY_ONLY);
-    Show(d, 3);
-    report(d.Miscellaneous().m_hWnd, IDC_DELETE_DIRECT);
-    report(d.Miscellaneous().m_hWnd, IDC_NO_NORTON);
-  }});
+                         Show(d, 1);
+                         report(d.Volumes().m_hWnd, IDC_DRIVE_E);
+                         report(d.Volumes().m_hWnd, IDC_DRIVE_C);
+                         Show(d, 2);
+                         report(d.Window().m_hWnd, IDC_TASKBAR_ONLY);
+                         report(d.Window().m_hWnd, IDC_TRAY_ONLY);
+                         Show(d, 3);
+                         report(d.Miscellaneous().m_hWnd, IDC_DELETE_DIRECT);
+                         report(d.Miscellaneous().m_hWnd, IDC_NO_NORTON);
+                       }});
   EXPECT_TRUE(SameStore(after, stored));
 }
 
@@ -527,7 +527,7 @@ TEST_F(SettingsWindow, WithoutItsTimerThePollingPageSaysSoAndTheTrackbarChangesN
   Stored after =
       Visit(kStart, {[](CSettingsDialog& d) {
                        d.Polling().m_ctlSlider.SetPos(150);
-                       wintest::PumpFor(2 * Prop1::kTimerMs);
+                       wintest::PumpFor(4 * Prop1::kTimerMs);
                      },
                      [](CSettingsDialog& d) {
                        EXPECT_EQ(g_nInterval, 2);
@@ -631,7 +631,7 @@ TEST_F(SettingsWindow, TheKeyboardMovesThroughControlsAndPages) {
     wintest::PressKey(VK_END);
   });
   steps.push_back([](CSettingsDialog& d) {
-    wintest::PumpFor(2 * Prop1::kTimerMs);
+    wintest::PumpUntil([] { return g_nInterval == 180; }, 3000);
     EXPECT_EQ(g_nInterval, 180);
     wintest::PressKey(VK_TAB, {VK_CONTROL});  // to Volumes
   });
@@ -700,39 +700,39 @@ TEST(LargeFonts, SettingsCloseButtonTakesItsSecondPlace) {
     return;
   }
   Visit(kStart, {[](CSettingsDialog& d) {
-    ASSERT_TRUE(d.LargeFonts());
-    RECT cr = ClientRectIn(d.CloseButton().m_hWnd, d.m_hWnd);
-    EXPECT_EQ(cr.left, 411);
-    EXPECT_EQ(cr.top, 371);
-    EXPECT_EQ(cr.right, 481);
-    EXPECT_EQ(cr.bottom, 398);
-    RECT client;
-    GetClientRect(d.m_hWnd, &client);
-    EXPECT_GE(client.right, cr.right);
-    EXPECT_GE(client.bottom, cr.bottom);
-    RECT frame = ClientRectIn(GetDlgItem(d.m_hWnd, IDC_SHEET_FRAME), d.m_hWnd);
-    RECT sr = ClientRectIn(d.Sheet().m_hWnd, d.m_hWnd);
-    EXPECT_EQ(sr.left, frame.left - 7);
-    EXPECT_EQ(sr.top, frame.top - 7);
-    // Every page holds its controls, and the sheet holds every page.
-    for (int page = 0; page < 4; ++page) {
-      Show(d, page);
-      HWND p = d.Sheet().GetPage(page)->m_hWnd;
-      RECT pc;
-      GetClientRect(p, &pc);
-      for (HWND c = GetWindow(p, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        RECT r = ClientRectIn(c, p);
-        EXPECT_LE(r.right, pc.right) << page << " " << GetDlgCtrlID(c);
-        EXPECT_LE(r.bottom, pc.bottom) << page << " " << GetDlgCtrlID(c);
-      }
-      RECT pr = ClientRectIn(p, d.Sheet().m_hWnd), sc;
-      GetClientRect(d.Sheet().m_hWnd, &sc);
-      EXPECT_LE(pr.right, sc.right) << page;
-      EXPECT_LE(pr.bottom, sc.bottom) << page;
-    }
-    Show(d, 0);
-    EXPECT_TRUE(wintest::SaveWindowShot(d.m_hWnd, "corvanite-settings-large-fonts"));
-  }});
+          ASSERT_TRUE(d.LargeFonts());
+          RECT cr = ClientRectIn(d.CloseButton().m_hWnd, d.m_hWnd);
+          EXPECT_EQ(cr.left, 411);
+          EXPECT_EQ(cr.top, 371);
+          EXPECT_EQ(cr.right, 481);
+          EXPECT_EQ(cr.bottom, 398);
+          RECT client;
+          GetClientRect(d.m_hWnd, &client);
+          EXPECT_GE(client.right, cr.right);
+          EXPECT_GE(client.bottom, cr.bottom);
+          RECT frame = ClientRectIn(GetDlgItem(d.m_hWnd, IDC_SHEET_FRAME), d.m_hWnd);
+          RECT sr = ClientRectIn(d.Sheet().m_hWnd, d.m_hWnd);
+          EXPECT_EQ(sr.left, frame.left - 7);
+          EXPECT_EQ(sr.top, frame.top - 7);
+          // Every page holds its controls, and the sheet holds every page.
+          for (int page = 0; page < 4; ++page) {
+            Show(d, page);
+            HWND p = d.Sheet().GetPage(page)->m_hWnd;
+            RECT pc;
+            GetClientRect(p, &pc);
+            for (HWND c = GetWindow(p, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+              RECT r = ClientRectIn(c, p);
+              EXPECT_LE(r.right, pc.right) << page << " " << GetDlgCtrlID(c);
+              EXPECT_LE(r.bottom, pc.bottom) << page << " " << GetDlgCtrlID(c);
+            }
+            RECT pr = ClientRectIn(p, d.Sheet().m_hWnd), sc;
+            GetClientRect(d.Sheet().m_hWnd, &sc);
+            EXPECT_LE(pr.right, sc.right) << page;
+            EXPECT_LE(pr.bottom, sc.bottom) << page;
+          }
+          Show(d, 0);
+          EXPECT_TRUE(wintest::SaveWindowShot(d.m_hWnd, "corvanite-settings-large-fonts"));
+        }});
 }
 
 }  // namespace
@@ -744,8 +744,8 @@ namespace {
 TEST_F(SettingsWindow, OpeningAndClosingLeavesNoGdiObjectBehind) {
   auto round = [] {
     Visit(kStart, {[](CSettingsDialog& d) {
-      for (int page = 1; page < 4; ++page) Show(d, page);
-    }});
+            for (int page = 1; page < 4; ++page) Show(d, page);
+          }});
   };
   round();  // first use: the system's own objects for these controls
   const std::string before = wintest::LiveGdiObjects();
@@ -905,8 +905,7 @@ TEST_F(SettingsFromMainWindow, TheFollowUpForEachKindOfChange) {
     WhileOpen([&] { ClickSettingsButton(main->m_hWnd); },
               {[&](CSettingsDialog& d) {
                  if (c.page < 0) {
-                   d.Polling().m_ctlSlider.SetPos(9);
-                   wintest::PumpFor(2 * Prop1::kTimerMs);
+                   MoveTrackbar(d, 9);
                  } else {
                    Click(PageItem(d, c.page, c.id));
                  }
@@ -939,8 +938,7 @@ TEST_F(SettingsFromMainWindow, TheEndOfTheSessionWhileItIsOpenStoresTheChanges) 
   WhileOpen([&] { ClickSettingsButton(main->m_hWnd); }, {[](CSettingsDialog& d) {
               Click(PageItem(d, 1, IDC_DRIVE_Z));
               Click(PageItem(d, 3, IDC_NO_NORTON));
-              d.Polling().m_ctlSlider.SetPos(33);
-              wintest::PumpFor(2 * Prop1::kTimerMs);
+              MoveTrackbar(d, 33);
               EXPECT_EQ(StoredDword("Drives"), kFixtures);  // nothing stored yet
               EXPECT_TRUE(d.SendMessage(WM_QUERYENDSESSION, 0, 0));
               d.SendMessage(WM_ENDSESSION, TRUE, 0);

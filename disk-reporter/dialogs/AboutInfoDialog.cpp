@@ -50,7 +50,9 @@ void CAboutInfoDialog::OnWebPage() {
 }
 
 void CAboutInfoDialog::OnMoreInfo() {
-  CCreditsDialog credits(nullptr);
+  // Owned by the box, the active window it is opened from, which it disables
+  // while it is up.
+  CCreditsDialog credits(this);
   credits.DoModal();
 }
 

@@ -316,17 +316,21 @@ TEST_F(AboutBox, MoreInfoOpensTheCreditsOverTheBox) {
   ASSERT_TRUE(about.Create(IDD_ABOUT));
   HWND box = about.m_hWnd;
   HWND owner = nullptr;
+  bool boxDisabled = false;
   EXPECT_TRUE(RunWhenShown(
       "More info - Corvanite",
       [&](HWND credits) {
         owner = GetWindow(credits, GW_OWNER);
+        boxDisabled = !IsWindowEnabled(box);
         SendMessageA(GetDlgItem(credits, IDOK), BM_CLICK, 0, 0);
       },
       [&] {
         SendMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_MORE_INFO, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(box, IDC_MORE_INFO)));
       }));
-  EXPECT_TRUE(owner == box || owner == nullptr);
+  EXPECT_EQ(owner, box);
+  EXPECT_TRUE(boxDisabled);
+  EXPECT_TRUE(IsWindowEnabled(box));
   EXPECT_FALSE(FindWindowA(nullptr, "More info - Corvanite"));
   about.DestroyWindow();
 }

@@ -204,7 +204,6 @@ TEST_F(TrayCommands, HideParksTheWindowAndRestoreStartsThePollAgain) {
   GetWindowRect(wnd, &r);
   EXPECT_EQ(r.left, 3000);
   EXPECT_EQ(r.top, 3000);
-  // Closing now keeps the stored place.
   g_timerCalls.clear();
   SendMessageA(wnd, WM_COMMAND, ID_RESTORE, 0);
   EXPECT_FALSE(IsIconic(wnd));
@@ -220,8 +219,10 @@ TEST_F(TrayCommands, HideParksTheWindowAndRestoreStartsThePollAgain) {
   EXPECT_EQ(CountPollStarts(), 1);
   EXPECT_TRUE(KillTimer(wnd, CCorvaniteDialog::kPollTimer));
 
-  // The own minimise-style hide from the main menu, then closing while hidden.
+  // Hidden, then "E&xit" (the dialog's OK): the window ends, the stored place stays.
   SendMessageA(wnd, WM_COMMAND, ID_HIDE, 0);
+  SendMessageA(wnd, WM_COMMAND, IDOK, 0);
+  EXPECT_FALSE(IsWindowVisible(wnd));
   dlg->DestroyWindow();
   EXPECT_EQ(StoredDword("WinPosX"), 6000u);
 }

@@ -155,7 +155,7 @@ class CCorvaniteDialog : public CDialog {
   void RunDiskAnalysis(const char* root);
   // Runs the Settings window, then ApplySettingsFollowUp() before the
   // window's object goes.
-  void RunSettings() {}
+  void RunSettings();
   void RunAbout();
   void RunFindDuplicates() {}
 

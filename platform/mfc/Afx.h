@@ -9,3 +9,7 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/Controls.h"
 #include "platform/mfc/MessageMap.h"
+#include "platform/mfc/PropertySheet.h"
+#include "platform/mfc/RuntimeClass.h"
+#include "platform/mfc/SliderCtrl.h"
+#include "platform/mfc/ToolTipCtrl.h"

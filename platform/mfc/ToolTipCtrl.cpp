@@ -16,7 +16,7 @@ BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
 TOOLINFOA CToolTipCtrl::ToolInfo(CWnd* tool) const {
   TOOLINFOA ti = {};
   ti.cbSize = TTTOOLINFOA_V1_SIZE;
-  ti.uFlags = TTF_IDISHWND;
+  ti.uFlags = m_uToolFlags;
   ti.hwnd = m_pOwner ? m_pOwner->m_hWnd : ::GetParent(tool->m_hWnd);
   ti.uId = reinterpret_cast<UINT_PTR>(tool->m_hWnd);
   return ti;

@@ -1,7 +1,8 @@
 #pragma once
 // CToolTipCtrl: the tool-tip common control. Tools are windows of the
 // owner (TTF_IDISHWND); the owner relays the mouse messages of its
-// tools from its PreTranslateMessage (RelayEvent). Records are passed in
+// tools from its PreTranslateMessage (RelayEvent), or lets the control
+// subclass them (SubclassTools). Records are passed in
 // their first, smallest form, which every version of the control takes.
 #include <windows.h>
 #include <commctrl.h>
@@ -26,8 +27,12 @@ class CToolTipCtrl : public CWnd {
   // the mouse through it.
   void RelayEvent(MSG* msg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
   void SetDelayTime(UINT which, int ms) { SendMessage(TTM_SETDELAYTIME, which, MAKELPARAM(ms, 0)); }
+  // Tools added from now on follow the mouse by themselves (TTF_SUBCLASS),
+  // for an owner that relays nothing.
+  void SubclassTools() { m_uToolFlags |= TTF_SUBCLASS; }
 
  private:
   TOOLINFOA ToolInfo(CWnd* tool) const;
   CWnd* m_pOwner = nullptr;
+  UINT m_uToolFlags = TTF_IDISHWND;
 };

@@ -103,6 +103,9 @@ bool TWin32JunkFileSystem::IsFolder(const std::u16string& path) {
 
 bool TWin32JunkFileSystem::Recycle(const std::u16string& path) {
   if (!IsFullPath(path) || path.find_first_of(u"*?") != std::u16string::npos) return false;
+  // A name ending in a dot or space ("a.log.") names another file ("a.log")
+  // in every path but "\\?\" ones, which the shell does not take.
+  if (path.back() == u'.' || path.back() == u' ') return false;
   // A shell delete of a folder takes everything in it: only a file goes.
   DWORD a = GetFileAttributesW(W(path));
   if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;

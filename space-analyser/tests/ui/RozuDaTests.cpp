@@ -235,6 +235,39 @@ TEST_F(RozuDa, ApplyNowRecyclesExactlyTheMatchingFilesAndSaysWhatItSkipped) {
   EXPECT_NEAR(saved.LastRun, NowDateTime(), 0.01);
 }
 
+TEST_F(RozuDa, NamesThePathRulesWouldShortenStayAndTheirNamesakesToo) {
+  // "a.log." and "b.log " (made through "\\?\", or on the host) read as
+  // "a.log" and "b.log" in every other path: recycling them would take the
+  // excluded hidden and read-only files of those names.
+  wintest::RemoveTree("S:\\j\\ends");
+  ASSERT_TRUE(wintest::MakeDirs("S:\\j\\ends"));
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\ends\\a.log", 10));
+  SetFileAttributesA("S:\\j\\ends\\a.log", FILE_ATTRIBUTE_HIDDEN);
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\ends\\b.log", 10));
+  SetFileAttributesA("S:\\j\\ends\\b.log", FILE_ATTRIBUTE_READONLY);
+  for (const wchar_t* odd : {L"\\\\?\\S:\\j\\ends\\a.log.", L"\\\\?\\S:\\j\\ends\\b.log "}) {
+    HANDLE h = CreateFileW(odd, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+  }
+  TJunkList list;
+  AddRule(list, "S:\\j\\ends", "*");
+  list.SaveToFile(TMainForm::JunkFileName());
+  StartProgram();
+  wintest::MessageBoxCatcher boxes;
+  boxes.QueueAnswer(IDYES);
+  ChooseMenu(MainForm->RozuDaApplyNowMenuItem);
+  EXPECT_TRUE(TrashFiles().empty());
+  EXPECT_TRUE(Exists("S:\\j\\ends\\a.log"));
+  EXPECT_TRUE(Exists("S:\\j\\ends\\b.log"));
+  for (const wchar_t* odd : {L"\\\\?\\S:\\j\\ends\\a.log.", L"\\\\?\\S:\\j\\ends\\b.log "})
+    EXPECT_NE(GetFileAttributesW(odd), INVALID_FILE_ATTRIBUTES);
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  EXPECT_EQ(boxes.Boxes()[1].text,
+            "These files could not be sent to the Recycle Bin and were left where they are:\r\n"
+            "    S:\\j\\ends\\a.log.\r\n    S:\\j\\ends\\b.log ");
+}
+
 TEST_F(RozuDa, ScheduledCheckAsksAtStartUpUntilTheCleanUpIsMade) {
   MakeTree();
   const double lastRun = std::floor(NowDateTime()) - 2 + 0.5;  // two days ago, noon

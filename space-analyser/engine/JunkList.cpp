@@ -427,11 +427,13 @@ namespace {
 
 bool IsDots(const std::u16string& n) { return n == u"." || n == u".."; }
 
-// The folder of a rule without a closing backslash, so that paths get one
-// separator: "X:\" is "X:", "C:\Temp\" is "C:\Temp".
+// The folder of a rule with backslashes only (the shell takes no other
+// separator) and without a closing one, so that paths get one separator:
+// "X:\" is "X:", "C:/Temp/" is "C:\Temp".
 std::u16string WalkRoot(const std::string& folder) {
   std::u16string root = WidenPath(folder);
-  while (root.size() > 2 && (root.back() == u'\\' || root.back() == u'/')) root.pop_back();
+  std::replace(root.begin(), root.end(), u'/', u'\\');
+  while (root.size() > 2 && root.back() == u'\\') root.pop_back();
   return root;
 }
 

@@ -654,6 +654,7 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
   };
   for (const Bad& b : bad) AddRule(list, b.folder, b.mask);
   AddRule(list, "C:\\t", "*.tmp");
+  AddRule(list, "C:/t/", "x.tmp");  // forward slashes: the same folder, named for the shell
   std::vector<TJunkRowTexts> rows = list.ListTexts(&fs);
   TJunkReport report = list.RunAll(fs, kNow);
   ASSERT_EQ(report.SkippedRules.size(), std::size(bad));
@@ -664,8 +665,10 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
     EXPECT_EQ(rows[i].Files, std::string(bad[i].folder) + "\\" + bad[i].mask +
                                  " (not applied: " + bad[i].reason + ")");
   }
+  EXPECT_FALSE(rows[std::size(bad)].Skipped);
   EXPECT_FALSE(rows.back().Skipped);
-  EXPECT_EQ(fs.recycled, (std::vector<std::string>{"C:\\t\\sub\\x.tmp", "C:\\t\\x.tmp"}));
+  EXPECT_EQ(fs.recycled, (std::vector<std::string>{"C:\\t\\sub\\x.tmp", "C:\\t\\x.tmp",
+                                                   "C:\\t\\sub\\x.tmp", "C:\\t\\x.tmp"}));
   EXPECT_EQ(report.StayedFiles, std::vector<std::string>{"C:\\t\\locked.tmp"});
   for (const std::string& l : fs.listings) EXPECT_EQ(l.rfind("C:\\t\\", 0), 0u) << l;
 }

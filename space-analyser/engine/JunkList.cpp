@@ -193,7 +193,12 @@ std::int64_t TJunkReader::ReadFloat() {
   return negative ? -static_cast<std::int64_t>(whole) : static_cast<std::int64_t>(whole);
 }
 
-bool TJunkReader::ReadBoolean() { return Byte() == 0x09; }
+bool TJunkReader::ReadBoolean() {
+  // A damaged byte is no "false": that would turn an exclusion off.
+  std::uint8_t b = Byte();
+  if (b != 0x08 && b != 0x09) Fail(kJunkInvalidValue);
+  return b == 0x09;
+}
 
 // ---- rules ------------------------------------------------------------------
 

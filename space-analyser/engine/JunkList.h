@@ -58,7 +58,7 @@ class TJunkReader {
   // An extended float rounded to the nearest integer (halves to even); an
   // integer is taken in its place.
   std::int64_t ReadFloat();
-  // 09 reads as true, any other byte as false.
+  // 09 true, 08 false; any other byte is kJunkInvalidValue.
   bool ReadBoolean();
   void ReadRaw(void* data, std::size_t n);
 

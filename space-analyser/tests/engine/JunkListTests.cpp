@@ -229,6 +229,9 @@ TEST(RuleFile, ADamagedFileIsRefusedWithItsTextAndTheListKept) {
       {"size rule 258", withRule(13, Bytes({3, 2, 1}), 2), kJunkBadFormat},
       {"age rule -1", withRule(15, Bytes({2, 0xFF}), 2), kJunkBadFormat},
       {"negative days", withRule(28, Bytes({2, 0xFE}), 2), kJunkBadFormat},
+      // An exclusion read as off would widen the rule.
+      {"exclusion byte 00", withRule(30, Bytes({0}), 1), kJunkInvalidValue},
+      {"exclusion byte 01", withRule(31, Bytes({1}), 1), kJunkInvalidValue},
       {"NaN last run", Bytes({2, 1, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F, 2, 0, 2, 0}), kJunkBadFormat},
       {"last run after 9999", Bytes({2, 1, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F - 0x3B, 2, 0, 2, 0}),
        kJunkBadFormat},
@@ -293,7 +296,7 @@ TEST(RuleFile, OddButValidFilesLoadAsTheyMean) {
   w.WriteInteger(2);
   w.WriteInteger(64);
   w.WriteInteger(9);
-  w.WriteRaw("\x09\x08\x01", 3);  // anything but 09 is false
+  w.WriteRaw("\x09\x08\x08", 3);
   w.WriteInteger(0);
   w.WriteInteger(0);
   list.LoadFromMemory(w.Bytes());

@@ -17,6 +17,7 @@
 #include "platform/win32/testing/WineTest.h"
 #include "space-analyser/engine/DateTime.h"
 #include "space-analyser/engine/FormatSettings.h"
+#include "space-analyser/engine/JunkFileSystem.h"
 #include "space-analyser/tests/engine/TestTrees.h"
 #include "space-analyser/tests/ui/UiTestSupport.h"
 
@@ -266,6 +267,26 @@ TEST_F(RozuDa, NamesThePathRulesWouldShortenStayAndTheirNamesakesToo) {
   EXPECT_EQ(boxes.Boxes()[1].text,
             "These files could not be sent to the Recycle Bin and were left where they are:\r\n"
             "    S:\\j\\ends\\a.log.\r\n    S:\\j\\ends\\b.log ");
+}
+
+TEST_F(RozuDa, ADriveRootAsLetterAndColonWalksTheWholeDrive) {
+  MakeTree();
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\top.zzz", 10));
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\sub\\deep\\d.zzz", 10));
+  for (const char* root : {"S:", "S:\\"}) {
+    ClearTrash();
+    TJunkList list;
+    AddRule(list, root, "*.zzz");
+    TWin32JunkFileSystem fs;
+    TJunkReport report = list.RunAll(fs);
+    EXPECT_EQ(TrashFiles(), (std::set<std::string>{"top.zzz", "d.zzz"})) << root;
+    EXPECT_EQ(report.RecycledFiles, 2) << root;
+    EXPECT_TRUE(report.SkippedRules.empty() && report.StayedFiles.empty()) << root;
+    for (const std::string& f : files) EXPECT_TRUE(Exists(f)) << f;
+    ASSERT_TRUE(wintest::WriteFileOfSize("S:\\top.zzz", 10));
+    ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\sub\\deep\\d.zzz", 10));
+  }
+  DeleteFileA("S:\\top.zzz");
 }
 
 TEST_F(RozuDa, ScheduledCheckAsksAtStartUpUntilTheCleanUpIsMade) {

@@ -267,6 +267,8 @@ TEST_F(RozuDa, NamesThePathRulesWouldShortenStayAndTheirNamesakesToo) {
   EXPECT_EQ(boxes.Boxes()[1].text,
             "These files could not be sent to the Recycle Bin and were left where they are:\r\n"
             "    S:\\j\\ends\\a.log.\r\n    S:\\j\\ends\\b.log ");
+  for (const wchar_t* odd : {L"\\\\?\\S:\\j\\ends\\a.log.", L"\\\\?\\S:\\j\\ends\\b.log "})
+    DeleteFileW(odd);
 }
 
 TEST_F(RozuDa, ADriveRootAsLetterAndColonWalksTheWholeDrive) {

@@ -547,6 +547,14 @@ std::string TJunkList::RuleProblem(const TRozuDaem& rule, TJunkFileSystem* fs) {
   bool device =
       f.size() >= 4 && f[0] == '\\' && f[1] == '\\' && (f[2] == '?' || f[2] == '.') && f[3] == '\\';
   if (device || !TScanDisk::IsValidRootPath(f)) return "the folder is not a full path";
+  // Nor one with "." or ".." steps: the walk would start elsewhere than it reads.
+  for (std::size_t i = 0; i < f.size();) {
+    std::size_t end = f.find_first_of("\\/", i);
+    if (end == std::string::npos) end = f.size();
+    std::string_view step(f.data() + i, end - i);
+    if (step == "." || step == "..") return "the folder is not a full path";
+    i = end + 1;
+  }
   if (rule.Mask.empty()) return "no file type is given";
   if (!TScanDisk::IsValidFileMask(rule.Mask)) return "the file type holds \\, / or :";
   if (fs && !fs->IsFolder(WalkRoot(f))) return "the folder does not exist";

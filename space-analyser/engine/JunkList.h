@@ -153,8 +153,8 @@ class TJunkList {
   void CleanFolder(const std::string& path, const TRozuDaem& rule, TJunkFileSystem& fs, double now,
                    TJunkReport& report);
   // Why the clean-up would not apply `rule` (empty when it would): a folder
-  // that is empty, not absolute or missing, a file type that is empty or
-  // holds \ / or :.
+  // that is empty, not absolute (or with "." or ".." steps) or missing, a
+  // file type that is empty or holds \ / or :.
   static std::string RuleProblem(const TRozuDaem& rule, TJunkFileSystem* fs);
 
   // One row per rule, in chain order (`fs` to mark rules that would be skipped).

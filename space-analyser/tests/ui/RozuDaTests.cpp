@@ -291,6 +291,20 @@ TEST_F(RozuDa, ADriveRootAsLetterAndColonWalksTheWholeDrive) {
   DeleteFileA("S:\\top.zzz");
 }
 
+TEST_F(RozuDa, AFolderWithDotStepsIsSkippedNotWalkedWhereItLeads) {
+  MakeTree();
+  for (const char* folder : {"S:\\j\\sub\\..", "S:\\j\\sub\\deep\\..\\..", "S:\\j\\."}) {
+    TJunkList list;
+    AddRule(list, folder, "a.tmp");
+    TWin32JunkFileSystem fs;
+    TJunkReport report = list.RunAll(fs);
+    EXPECT_EQ(report.SkippedRules,
+              Strings{std::string(folder) + "\\a.tmp: the folder is not a full path"});
+    EXPECT_TRUE(Exists("S:\\j\\a.tmp")) << folder;
+  }
+  EXPECT_TRUE(TrashFiles().empty());
+}
+
 TEST_F(RozuDa, ScheduledCheckAsksAtStartUpUntilTheCleanUpIsMade) {
   MakeTree();
   const double lastRun = std::floor(NowDateTime()) - 2 + 0.5;  // two days ago, noon

@@ -1,5 +1,6 @@
 #include "disk-reporter/cleanup/DeleteQuestionDialog.h"
 
+#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/resources/CleanupResource.h"
 
 // clang-format off
@@ -36,6 +37,7 @@ BOOL CDeleteQuestionDialog::OnInitDialog() {
     UINT id = b.button->PrepareLook(b.id, nullptr, nullptr, nullptr, r, 0);
     b.button->Create(b.caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, id);
     b.button->StartHoverTimer();
+    GrowClientToHold(m_hWnd, r, 10);
   }
   m_wndPath.SetWindowText(m_pszPath);
   return TRUE;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/cleanup/JunkSearch.h"
 #include "disk-reporter/cleanup/ListSizeText.h"
 #include "disk-reporter/resources/CleanupResource.h"
@@ -31,6 +32,7 @@ BOOL CDiskCleanIntroDialog::OnInitDialog() {
   UINT id = m_btnNext.PrepareLook(IDOK, nullptr, nullptr, nullptr, r, 0);
   m_btnNext.Create("&Next", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, id);
   m_btnNext.StartHoverTimer();
+  GrowClientToHold(m_hWnd, r, 8);
   return TRUE;
 }
 
@@ -75,6 +77,7 @@ BOOL CDiskCleanDialog::OnInitDialog() {
                                     nullptr, r, b.style);
     b.button->Create(b.place.caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, id);
     b.button->StartHoverTimer();
+    GrowClientToHold(m_hWnd, r, 10);
   }
 
   m_imgStates.Create(IDB_CHECK_STATES, 16, 1, RGB(255, 0, 0));

@@ -204,7 +204,14 @@ LRESULT CReportListView::OnSetTextBkColor(WPARAM, LPARAM colour) {
   return Default();
 }
 
-int CReportListView::RowRight(const RECT& bounds) const {
+int CReportListView::RowRight(const RECT& bounds) {
+  // A list bound to a template control had its first WM_SIZE before it was
+  // bound: take the width from the window until a WM_SIZE comes.
+  if (m_nClientWidth == 0 && m_hWnd) {
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    m_nClientWidth = client.right;
+  }
   return m_bWholeWidth && bounds.right < m_nClientWidth ? m_nClientWidth : bounds.right;
 }
 
@@ -286,12 +293,12 @@ void CReportListView::DrawItem(LPDRAWITEMSTRUCT di) {
   rowRect.left = label.left;
   rowRect.right = RowRight(bounds);
 
-  COLORREF oldText = 0, oldBk = 0;
   const bool highlight = selected && !locked;
-  if (highlight) {
-    oldText = ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
-    oldBk = ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
-  }
+  // The control may hand a selected row over in highlight colours: a row
+  // that is not highlighted (a locked one) is written in the window's.
+  const COLORREF oldText =
+      ::SetTextColor(dc, ::GetSysColor(highlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const COLORREF oldBk = highlight ? ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT)) : 0;
   CDC cdc(dc);
   cdc.FillSolidRect(rowRect, highlight ? ::GetSysColor(COLOR_HIGHLIGHT)
                              : locked  ? m_crLocked
@@ -331,10 +338,8 @@ void CReportListView::DrawItem(LPDRAWITEMSTRUCT di) {
   }
 
   ::SetBkMode(dc, oldMode);
-  if (highlight) {
-    ::SetTextColor(dc, oldText);
-    ::SetBkColor(dc, oldBk);
-  }
+  ::SetTextColor(dc, oldText);
+  if (highlight) ::SetBkColor(dc, oldBk);
   if ((state & LVIS_FOCUSED) && focus) ::DrawFocusRect(dc, &rowRect);
 }
 

@@ -65,7 +65,7 @@ class CReportListView : public CListView {
  private:
   int HitRow(CPoint point, UINT* flags = nullptr) const;
   // Right end of a row's highlight: the row's end, at least the client width.
-  int RowRight(const RECT& bounds) const;
+  int RowRight(const RECT& bounds);
   void DrawCell(HDC dc, const std::string& text, RECT cell, int margin, int inset, int format);
 
   int m_bWholeWidth = 1;

@@ -4,7 +4,7 @@
 # button's hover and normal pictures (32 x 32). The results are committed.
 set -euo pipefail
 cd "$(dirname "$0")/art"
-out() { local f=$1; shift; convert -size "$1" xc:"$2" "${@:3}" -type TrueColor -depth 8 BMP3:"$f"; }
+out() { local f=$1; shift; convert -size "$1" xc:"$2" +antialias "${@:3}" -type TrueColor -depth 8 BMP3:"$f"; }
 
 # 227: image 0 an empty box, image 1 a ticked box; red is transparent.
 out check-states.bmp 32x16 'rgb(255,0,0)' \

@@ -8,4 +8,5 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/Controls.h"
+#include "platform/mfc/ListCtrl.h"
 #include "platform/mfc/MessageMap.h"

@@ -173,12 +173,25 @@ thread_local CWnd* g_creating = nullptr;
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                     const RECT& r, CWnd* parent, UINT id, void* param) {
+  CREATESTRUCTA cs = {};
+  cs.dwExStyle = exStyle;
+  cs.lpszClass = className;
+  cs.lpszName = windowName;
+  cs.style = static_cast<LONG>(style);
+  cs.x = r.left;
+  cs.y = r.top;
+  cs.cx = r.right - r.left;
+  cs.cy = r.bottom - r.top;
+  cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+  cs.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id));
+  cs.hInstance = AfxGetInstanceHandle();
+  cs.lpCreateParams = param;
+  if (!PreCreateWindow(cs)) return FALSE;
   CWnd* previous = g_creating;
   g_creating = this;
-  HWND wnd = ::CreateWindowExA(exStyle, className, windowName, style, r.left, r.top,
-                               r.right - r.left, r.bottom - r.top, parent ? parent->m_hWnd : nullptr,
-                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                               AfxGetInstanceHandle(), param);
+  HWND wnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName,
+                               static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
+                               cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
   g_creating = previous;
   if (!wnd) return FALSE;
   // A class with a procedure of its own (a system class): take it over.

@@ -46,6 +46,9 @@ class CWnd : public CCmdTarget {
   BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                 const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
   virtual BOOL DestroyWindow();
+  // Called by CreateEx before the window is made: may change the class,
+  // styles or place in `cs`; FALSE cancels the creation.
+  virtual BOOL PreCreateWindow(CREATESTRUCTA& cs) { return TRUE; }
 
   // Thin calls of the API.
   LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const {

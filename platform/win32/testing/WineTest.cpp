@@ -198,6 +198,15 @@ std::wstring Wide(const std::string& s) {
 }
 }  // namespace
 
+std::string HostFolder(const char* variable) {
+  char v[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA(variable, v, MAX_PATH) || v[0] != '/') return {};
+  std::string p = std::string("\\\\?\\unix") + v;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
 bool WriteFileOfSize(const std::string& path, std::uint64_t bytes, char fill) {
   HANDLE f = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (f == INVALID_HANDLE_VALUE) return false;

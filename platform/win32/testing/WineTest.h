@@ -69,6 +69,11 @@ bool SaveWindowShot(HWND wnd, const std::string& name);
 // word as the handle, so every slot is asked.
 std::string LiveGdiObjects();
 
+// The host folder named by environment variable `variable` (a Unix path),
+// through Wine's "\\?\unix" paths (test prefixes have no drive for the
+// host's root); empty when the variable is unset or not absolute.
+std::string HostFolder(const char* variable);
+
 // File helpers for fixtures (UTF-8 paths).
 bool WriteFileOfSize(const std::string& path, std::uint64_t bytes, char fill = 'x');
 bool WriteTextFile(const std::string& path, const std::string& text);

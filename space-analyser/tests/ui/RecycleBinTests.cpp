@@ -14,17 +14,6 @@ using namespace uitest;
 
 namespace {
 
-// The host folder named by an environment variable, reached through Wine's
-// "\\?\unix" paths (the test prefix has no drive for the host's root).
-std::string HostFolder(const char* variable) {
-  char v[MAX_PATH] = {};
-  if (!GetEnvironmentVariableA(variable, v, MAX_PATH) || v[0] != '/') return {};
-  std::string p = std::string("\\\\?\\unix") + v;
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return p;
-}
-
 bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
@@ -38,7 +27,7 @@ TEST(RecycleBin, AFileTheBinCannotTakeIsDestroyedOnlyAfterAskingTheUser) {
   ASSERT_TRUE(wintest::WriteFileOfSize("C:\\rb\\gone.bin", 2000));
   // The run's Recycle Bin is the host's trash folder: a file in its place
   // makes every recycling fail.
-  const std::string data = HostFolder("XDG_DATA_HOME");
+  const std::string data = wintest::HostFolder("XDG_DATA_HOME");
   ASSERT_FALSE(data.empty());
   const std::string trash = data + "\\Trash";
   wintest::RemoveTree(trash);

@@ -33,6 +33,7 @@ BOOL CDiskCleanIntroDialog::OnInitDialog() {
   m_btnNext.Create("&Next", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, id);
   m_btnNext.StartHoverTimer();
   GrowClientToHold(m_hWnd, r, 8);
+  FitStaticText(m_hWnd, IDC_INTRO_TEXT, 7);
   return TRUE;
 }
 

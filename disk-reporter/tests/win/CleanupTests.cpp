@@ -92,7 +92,11 @@ TEST_F(DiskClean, ListsTheCandidatesOfEveryRuleSortedByPath) {
       {"D:\\LX\\SUB\\inner.tmp", 10}, {"D:\\Recent\\doc.lnk", 10},  {longName, 10},
   };
   for (const File& f : files) ASSERT_TRUE(Put(f.path, f.size)) << f.path;
+  catcher.onShow = [](HWND box) {
+    if (!GetDlgItem(box, IDC_CLEAN_LIST)) wintest::SaveWindowShot(box, "diskclean-intro");
+  };
   Open("C:\\WINDOWS\\TEMP\\", "C:\\Recent");
+  catcher.onShow = nullptr;
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].caption, "DiskClean - Corvanite");
   EXPECT_EQ(opened[0].text, kIntroText);
@@ -309,6 +313,9 @@ TEST_F(DiskClean, DirectDeletionAsksForProtectedFilesAndKeepsWhatItCannotDelete)
                                                           ro[0], ro[1], ro[2]}));
   CheckAll();
   catcher.Clear();
+  catcher.onShow = [](HWND box) {
+    if (wintest::WindowText(box) == "Question - Corvanite") wintest::SaveWindowShot(box, "delete-question");
+  };
   catcher.QueueAnswer(IDYES);             // the warning
   catcher.QueueAnswer(IDC_OVERRIDE);      // locked.tmp: override, still fails
   catcher.QueueAnswer(IDOK);              // "Couldn't delete file ..."

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "disk-reporter/cleanup/DuplicatesDialog.h"
 #include "disk-reporter/controls/ReporterFont.h"
 #include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/analysis/AnalysisDialog.h"
@@ -539,6 +540,11 @@ void CCorvaniteDialog::OnAbout() {
 }
 
 void CCorvaniteDialog::RunAbout() {}
+
+void CCorvaniteDialog::RunFindDuplicates() {
+  CDuplicatesDialog finder(this);
+  finder.DoModal();
+}
 
 void CCorvaniteDialog::OnFindDuplicates() {
   mfc::RunOnceAtATime(&m_bDuplicatesOpen, &m_bHoverPaused, [this] { RunFindDuplicates(); });

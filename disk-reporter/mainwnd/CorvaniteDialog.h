@@ -135,7 +135,7 @@ class CCorvaniteDialog : public CDialog {
   // window's object goes.
   void RunSettings() {}
   void RunAbout();
-  void RunFindDuplicates() {}
+  void RunFindDuplicates();
 
   std::vector<VolumeRow> m_pRows;
   int m_bLargeFonts = 0;

@@ -11,6 +11,7 @@
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/resources/AnalysisResource.h"
+#include "disk-reporter/resources/DuplicatesResource.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
@@ -428,6 +429,11 @@ TEST_F(AnalysisWindow, MediaChangesRescanRemoteVolumesAndWaitForARunningScan) {
 }
 
 TEST_F(AnalysisWindow, ToolsRescanAfterATool) {
+  // The duplicate finder's volume picker is left with "&Cancel".
+  wintest::MessageBoxCatcher catcher;
+  catcher.answerFor = [](HWND box, const wintest::MessageBoxCatcher::Box&) {
+    return ::GetDlgItem(box, IDC_DUPES_PICK_LIST) ? IDC_DUPES_CANCEL : -1;
+  };
   auto dlg = Open("K:\\");
   const int scans = dlg->Scans();
   dlg->OnDiskClean();

@@ -115,12 +115,14 @@ void MessageBoxCatcher::Handle(HWND box) {
   }
   boxes_.push_back(b);
   if (onShow) onShow(box);
-  int answer = IDOK;
-  if (!answers_.empty()) {
+  int answer = answerFor ? answerFor(box, b) : 0;
+  pending_.erase(std::remove(pending_.begin(), pending_.end(), box), pending_.end());
+  if (answer < 0) return;
+  if (answer == 0 && answers_.empty()) answer = IDOK;
+  if (answer == 0) {
     answer = answers_.front();
     answers_.pop_front();
   }
-  pending_.erase(std::remove(pending_.begin(), pending_.end(), box), pending_.end());
   // A message box ends with the button's id; IDOK also works on boxes whose
   // only button is OK.
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),

@@ -46,6 +46,10 @@ class MessageBoxCatcher {
   const std::vector<Box>& Boxes() const { return boxes_; }
   void Clear() { boxes_.clear(); }
   std::function<void(HWND)> onShow;
+  // When set, chooses the answer for a box before the queue does: a
+  // button id, 0 to take the queue's answer, -1 to post nothing (a window
+  // the test drives itself, or one that must stay).
+  std::function<int(HWND, const Box&)> answerFor;
 
  private:
   static LRESULT CALLBACK CbtProc(int code, WPARAM wp, LPARAM lp);

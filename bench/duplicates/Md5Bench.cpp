@@ -12,16 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/duplicates/BenchClock.h"
 #include "disk-reporter/cleanup/Md5.h"
 
 namespace {
-
-double Now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 bool MakeFile(const char* path, size_t mib) {
   FILE* f = std::fopen(path, "wb");

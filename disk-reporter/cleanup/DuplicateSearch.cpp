@@ -30,6 +30,24 @@ int Percent(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
+bool StdioDupReader::Open(const char* path) {
+  Close();
+  m_file = std::fopen(path, "rb");
+  if (m_file) std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
+  return m_file != nullptr;
+}
+
+long StdioDupReader::Read(void* buffer, std::size_t bytes) {
+  const std::size_t n = std::fread(buffer, 1, bytes, m_file);
+  if (n == 0 && std::ferror(m_file)) return -1;
+  return static_cast<long>(n);
+}
+
+void StdioDupReader::Close() {
+  if (m_file) std::fclose(m_file);
+  m_file = nullptr;
+}
+
 bool IsSystemFilePath(const std::string& path, const std::string& windowsDirLower) {
   if (!windowsDirLower.empty() &&
       StartsWithNoCase(path, 0, windowsDirLower.data(), windowsDirLower.size()))

@@ -6,6 +6,7 @@
 // Stop! go through IDupProgress.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,19 @@ class IDupReader {
   // Bytes read into `buffer` (0 at the end), or -1 on a read error.
   virtual long Read(void* buffer, std::size_t bytes) = 0;
   virtual void Close() = 0;
+};
+
+// Files read through the C run time, untranslated ("rb"); the 4096-byte
+// blocks come from a 64 KiB stream buffer.
+class StdioDupReader : public IDupReader {
+ public:
+  ~StdioDupReader() override { Close(); }
+  bool Open(const char* path) override;
+  long Read(void* buffer, std::size_t bytes) override;
+  void Close() override;
+
+ private:
+  std::FILE* m_file = nullptr;
 };
 
 // The "Please wait" box while volumes are read, and the progress boxes of

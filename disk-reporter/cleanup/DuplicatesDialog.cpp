@@ -18,31 +18,6 @@ using namespace reportrows;
 
 namespace {
 
-// Files read through the C run time, untranslated; the 4096-byte blocks come
-// from a 64 KiB stream buffer.
-class CrtDupReader : public IDupReader {
- public:
-  ~CrtDupReader() override { Close(); }
-  bool Open(const char* path) override {
-    Close();
-    m_file = std::fopen(path, "rb");
-    if (m_file) std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
-    return m_file != nullptr;
-  }
-  long Read(void* buffer, std::size_t bytes) override {
-    const std::size_t n = std::fread(buffer, 1, bytes, m_file);
-    if (n == 0 && std::ferror(m_file)) return -1;
-    return static_cast<long>(n);
-  }
-  void Close() override {
-    if (m_file) std::fclose(m_file);
-    m_file = nullptr;
-  }
-
- private:
-  FILE* m_file = nullptr;
-};
-
 // The wait box while volumes are read and one progress box per phase.
 class DupBoxes : public IDupProgress {
  public:
@@ -273,7 +248,7 @@ void CDuplicatesDialog::ReadWindowsDir() {
 }
 
 void CDuplicatesDialog::MatchDuplicates() {
-  CrtDupReader realReader;
+  StdioDupReader realReader;
   IDupReader& reader = m_pReader ? *m_pReader : realReader;
   DupBoxes boxes(nullptr);
   const DupOutcome outcome = m_search.MatchDuplicates(

@@ -83,7 +83,7 @@ class CDuplicatesDialog : public CDialog, public CDeleteOwner {
 
   CReportListView& List() { return m_wndList; }
   int RowCount() const { return m_nRows; }
-  const DuplicateSearch& Search() const { return m_search; }
+  DuplicateSearch& Search() { return m_search; }
   bool SearchRan() const { return m_bSearchRan; }
   std::string StatusText() const;
 

@@ -126,7 +126,8 @@ class Finder : public ::testing::Test {
   }
 
   // Opens the finder; false when it closed itself during its opening.
-  bool Open(const std::string& volumes, IScanFileSystem* fs = nullptr, IDupReader* reader = nullptr) {
+  bool Open(const std::string& volumes, IScanFileSystem* fs = nullptr, IDupReader* reader = nullptr,
+            std::size_t sizeEntryLimit = static_cast<std::size_t>(-1)) {
     letters = volumes;
     messages.clear();
     phases.clear();
@@ -135,6 +136,7 @@ class Finder : public ::testing::Test {
     dlg = std::make_unique<CDuplicatesDialog>();
     dlg->m_pFileSystem = fs;
     dlg->m_pReader = reader;
+    dlg->Search().m_nSizeEntryLimit = sizeEntryLimit;
     EXPECT_TRUE(dlg->Create(IDD_DUPLICATES));
     catcher.Ignore(dlg->m_hWnd);
     wintest::PumpFor(60);
@@ -429,6 +431,19 @@ TEST_F(Finder, SearchesCAndDAndListsEachGroupOfIdenticalFilesInOneShade) {
   List().ToggleCheck(mine[4]);
   EXPECT_EQ(Status(), "146.51 kB, 2 files selected. Safe mode option (good).");
   wintest::SaveWindowShot(dlg->m_hWnd, "duplicates-result");
+  // On screen: the rows of one group share a background, the next group's
+  // rows have the other one.
+  auto background = [&](int row) {
+    RECT r;
+    List().GetItemRect(row, &r, LVIR_BOUNDS);
+    HDC dc = GetDC(List().m_hWnd);
+    const COLORREF c = GetPixel(dc, r.right - 100, r.top + 2);
+    ReleaseDC(List().m_hWnd, dc);
+    return c;
+  };
+  EXPECT_EQ(background(mine[0]), background(mine[2]));
+  EXPECT_EQ(background(mine[3]), background(mine[5]));
+  EXPECT_NE(background(mine[0]), background(mine[3]));
 
   // With the Windows folder allowed the refused copies on D: come in.
   g_dwCfgVal1 |= CFG_DUPES_INCLUDE_WINDOWS;
@@ -656,4 +671,18 @@ TEST_F(Finder, OpensOnceAtATimeFromTheMainWindowAndFromTheDiskAnalysisWindow) {
   EXPECT_EQ(pickers, 2);
   EXPECT_EQ(analysis.Scans(), scans + 1);
   analysis.DestroyWindow();
+}
+
+TEST_F(Finder, RunningOutOfMemorySaysSoAndClosesTheFinderOnly) {
+  ASSERT_TRUE(PutBytes("D:\\a.dat", Pattern(3000, 1)));
+  ASSERT_TRUE(PutBytes("D:\\b.dat", Pattern(3000, 1)));
+  ASSERT_TRUE(PutBytes("D:\\c.dat", Pattern(3001, 1)));
+  EXPECT_FALSE(Open("D", nullptr, nullptr, 1));  // the size table cannot grow past one entry
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Ran out of memory (Duplicates). Aborting!"}));
+  EXPECT_EQ(messages[0].icon, 0u);
+  EXPECT_TRUE(dlg->Search().m_rows.empty());
+  EXPECT_FALSE(::IsWindowVisible(dlg->m_hWnd));
+  // The program goes on: the next search works.
+  ASSERT_TRUE(Open("D"));
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"D:\\a.dat", "D:\\b.dat"}));
 }

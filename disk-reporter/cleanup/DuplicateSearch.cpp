@@ -23,12 +23,11 @@ bool EqualsNoCase(const std::string& s, std::size_t at, const char* text) {
   return s.size() - at == n && StartsWithNoCase(s, at, text, n);
 }
 
-// (a * 100) / b without overflow for any file count.
-int Percent(std::uint64_t a, std::uint64_t b) {
-  return b == 0 ? 0 : static_cast<int>(a * 100 / b);
-}
-
 }  // namespace
+
+int DupProgressPercent(std::uint64_t done, std::uint64_t total) {
+  return total == 0 ? 0 : static_cast<int>(done * 100 / total);
+}
 
 bool StdioDupReader::Open(const char* path) {
   Close();
@@ -202,7 +201,7 @@ DupOutcome DuplicateSearch::MatchDuplicates(IDupReader& reader, IDupProgress& pr
         index.emplace(size, sizes.size());
         sizes.push_back(DupSizeEntry{size, 1, {ref}});
         if (sizes.size() % 5 == 0) {
-          if (progress.SetPhasePos(Percent(visited, total))) {
+          if (progress.SetPhasePos(DupProgressPercent(visited, total))) {
             closePhase();
             return DupOutcome::kStopped;
           }
@@ -218,7 +217,7 @@ DupOutcome DuplicateSearch::MatchDuplicates(IDupReader& reader, IDupProgress& pr
     phaseOpen = true;
     const std::size_t e = sizes.size();
     for (std::size_t i = 0; i < e; ++i) {
-      if (i % 10 == 0 && progress.SetPhasePos(Percent(i, e))) {
+      if (i % 10 == 0 && progress.SetPhasePos(DupProgressPercent(i, e))) {
         closePhase();
         return DupOutcome::kStopped;
       }

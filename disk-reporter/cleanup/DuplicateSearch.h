@@ -141,6 +141,9 @@ class DuplicateSearch {
   ScanAllocator m_alloc;
 };
 
+// A progress box position: done * 100 / total in 64 bits (0 for no total).
+int DupProgressPercent(std::uint64_t done, std::uint64_t total);
+
 // The progress captions of the two phases.
 extern const char kDupPhase1Caption[];
 extern const char kDupPhase2Caption[];

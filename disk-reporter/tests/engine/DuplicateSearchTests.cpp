@@ -29,6 +29,7 @@ class FakeDrives : public IScanFileSystem, public IDupReader {
   std::map<std::string, File> files;  // by upper-cased path, in insertion order below
   std::vector<std::string> order;     // paths as given, listing order
   std::vector<std::string> opened;
+  std::vector<std::string> links;  // folder paths ("C:\\J") listed as reparse points
 
   void Add(const std::string& path, const std::string& bytes) { AddSized(path, bytes, bytes.size()); }
   void AddSized(const std::string& path, const std::string& bytes, std::uint64_t listed) {
@@ -54,7 +55,9 @@ class FakeDrives : public IScanFileSystem, public IDupReader {
         for (const std::string& d : seenDirs) seen |= Upper(d) == Upper(dir);
         if (!seen) {
           seenDirs.push_back(dir);
-          entries_.push_back({dir, kScanAttrDirectory, 0});
+          bool link = false;
+          for (const std::string& l : links) link |= Upper(l) == Upper(folder + dir);
+          entries_.push_back({dir, kScanAttrDirectory | (link ? kScanAttrReparsePoint : 0u), 0});
         }
       }
     }
@@ -329,6 +332,35 @@ TEST(DuplicateSearch, OutOfMemoryWhileReadingNamesTheTable) {
   ASSERT_NE(failed, nullptr);
   EXPECT_STREQ(failed, "dirbuf");
   EXPECT_TRUE(search.m_volumes.empty());
+}
+
+TEST(DuplicateSearch, NoCopyIsOfferedBehindALinkOrInAFolderWhosePatternWouldBeCut) {
+  // A junction back to the root would list every file a second time, so a
+  // file would be offered as its own duplicate; an over-long folder's
+  // pattern cut to fit could name another folder.
+  FakeDrives d;
+  const std::string a = Bytes('a', 700);
+  d.Add("C:\\A.bin", a);
+  d.Add("C:\\J\\A.bin", a);  // C:\J is a link to C:\ .
+  d.links.push_back("C:\\J");
+  const std::string longFolder = "C:\\" + std::string(260, 'L');
+  d.Add(longFolder + "\\A.bin", a);
+  d.Add("C:\\sub\\A.bin", a);
+  Search s;
+  ASSERT_TRUE(s.Scan(d, "C"));
+  ASSERT_EQ(DupOutcome::kDone, s.search.MatchDuplicates(d, s.progress, "", false));
+  EXPECT_EQ(s.Rows(), (std::vector<std::string>{"C:\\A.bin|0|0", "C:\\sub\\A.bin|0|0"}));
+  EXPECT_EQ(s.search.m_volumes[0]->tables.m_nLinkFolders, 1);
+  EXPECT_EQ(s.search.m_volumes[0]->tables.m_nSkippedFolders, 1);
+}
+
+TEST(DuplicateSearch, ProgressPositionsHold64BitFileCounts) {
+  const struct {
+    std::uint64_t done, total;
+    int percent;
+  } cases[] = {{0, 0, 0}, {1, 3, 33}, {21500000, 30000000, 71}, {4000000000ull, 4000000000ull, 100},
+               {9, 10, 90}};
+  for (const auto& c : cases) EXPECT_EQ(DupProgressPercent(c.done, c.total), c.percent) << c.done;
 }
 
 TEST(DuplicateSearch, VolumesOfAAndBAreSearchedToo) {

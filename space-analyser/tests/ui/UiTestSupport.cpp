@@ -18,8 +18,11 @@ void StartProgram(const std::vector<std::string>& params) {
   MainForm = new TMainForm(nullptr);
   MainForm->DoCreate();
   MainForm->Params = params;
+  AboutDlg = new TAboutDlg(nullptr);
   ScanSettingsDlg = new TScanSettingsDlg(nullptr);
   ScanSettingsDlg->DoCreate();
+  PropertiesFrm = new TPropertiesFrm(nullptr);
+  ScanPropsDlg = new TScanPropsDlg(nullptr);
   MainForm->Show();
   wintest::PumpFor(50);
 }
@@ -31,8 +34,14 @@ void EndProgram() {
     delete MainForm;
   }
   delete ScanSettingsDlg;
+  delete AboutDlg;
+  delete PropertiesFrm;
+  delete ScanPropsDlg;
   MainForm = nullptr;
   ScanSettingsDlg = nullptr;
+  AboutDlg = nullptr;
+  PropertiesFrm = nullptr;
+  ScanPropsDlg = nullptr;
   StopRequested = false;
 }
 

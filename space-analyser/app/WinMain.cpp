@@ -5,8 +5,10 @@
 
 #include "platform/vcl/Forms.h"
 #include "space-analyser/ui/AboutDlg.h"
+#include "space-analyser/ui/JunkEditDlg.h"
 #include "space-analyser/ui/MainForm.h"
 #include "space-analyser/ui/PropertiesFrm.h"
+#include "space-analyser/ui/RozuDaDlg.h"
 #include "space-analyser/ui/ScanPropsDlg.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
@@ -23,6 +25,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app.CreateForm(ScanSettingsDlg);
   app.CreateForm(PropertiesFrm);
   app.CreateForm(ScanPropsDlg);
+  app.CreateForm(RozuDaDlg);
+  app.CreateForm(JunkEditDlg);
   app.Run();
   app.DestroyForms();
   return 0;

@@ -17,6 +17,7 @@
 #include "platform/vcl/RxCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "space-analyser/engine/GraphDraw.h"
+#include "space-analyser/engine/JunkList.h"
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/engine/SortDisplay.h"
 #include "space-analyser/shell/RegisterFileExt.h"
@@ -69,6 +70,7 @@ class TMainForm : public vcl::TForm {
   TScanDisk* FScanDisk = nullptr;
   TSortDisplay* FSortDisplay = nullptr;
   TGraphDraw* FGraphDraw = nullptr;
+  TJunkList* FJunkList = nullptr;  // the Rozu-Da rules
 
   // The arguments after the program name (set from the command line).
   std::vector<std::string> Params;
@@ -128,6 +130,14 @@ class TMainForm : public vcl::TForm {
   void OpenScan(const std::string& fileName);
   TDisplayItem* SelectedItem() const;
   bool HasSelection() const;
+
+  // Rozu-Da (MainForm.RozuDa.cpp): the settings and Apply Now commands, the
+  // scheduled clean-up check of a start without arguments, and the name of
+  // the rule file beside the program.
+  void RozuDaSettingsMenuItemClick();
+  void RozuDaApplyNowMenuItemClick();
+  void RozuDaScheduledCheck();
+  static std::string JunkFileName();
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -36,13 +36,20 @@ namespace {
 constexpr int kLegendLeft = 24, kLegendRight = 319;
 
 // The wait box's bar for the scan; a close or the end of the program asks
-// the scan to stop.
+// the scan to stop. Messages run at every change of the bar and otherwise at
+// most every kPumpMs: a message round costs as much as listing dozens of
+// entries, and that often keeps the windows responsive.
 class WaitProgress : public IScanProgress {
  public:
+  static constexpr DWORD kPumpMs = 15;
   WaitProgress(CWaitDialog& box, bool& stop) : box_(box), stop_(stop) {}
   bool SetProgress(int percent) override {
+    const DWORD now = ::GetTickCount();
+    if (percent == last_ && percent != 100 && now - lastPump_ < kPumpMs) return !stop_;
     bool running = true;
     box_.SetProgress(percent, &running);
+    last_ = percent;
+    lastPump_ = now;
     if (!running) stop_ = true;
     return !stop_;
   }
@@ -50,6 +57,8 @@ class WaitProgress : public IScanProgress {
  private:
   CWaitDialog& box_;
   bool& stop_;
+  int last_ = -1;
+  DWORD lastPump_ = 0;
 };
 
 void SetText(CWnd& w, const char* text) {
@@ -244,8 +253,8 @@ BOOL CAnalysisDialog::ScanVolume(WaitBoxMode mode) {
   ++m_nScans;
   const char letter = m_szRoot[0];
   const int index = VolumeIndex();
-  VolumeEntry none;
-  const VolumeEntry& entry = index >= 0 ? g_VolumeList.m_pEntries[static_cast<std::size_t>(index)] : none;
+  // A copy: the main window's poll may refresh the list while the scan runs.
+  const VolumeEntry entry = index >= 0 ? g_VolumeList.m_pEntries[static_cast<std::size_t>(index)] : VolumeEntry{};
   Win32ScanFileSystem realFs;
   IScanFileSystem& fs = s_pFileSystem ? *s_pFileSystem : realFs;
 
@@ -318,6 +327,8 @@ BOOL CAnalysisDialog::ScanVolume(WaitBoxMode mode) {
   if (opened) wait.DestroyWindow();
   m_bScanning = false;
   if (outcome == ScanOutcome::kOutOfMemory) ShowOutOfMemory(failedTable);
+  // Stopped by a close or by the end of the program: the window goes too.
+  if (outcome == ScanOutcome::kStopped && !m_nCloseResult) m_nCloseResult = IDCANCEL;
   return outcome == ScanOutcome::kOk;
 }
 
@@ -425,7 +436,7 @@ void CAnalysisDialog::MoveToFolder(const std::string& pattern, int depthChange) 
 }
 
 void CAnalysisDialog::OnUp() {
-  if (m_bChildRunning || m_nDepth == 0) return;
+  if (m_bChildRunning || m_bScanning || m_nDepth == 0) return;
   std::string path(m_szCurrentPath);
   const std::size_t cut = path.size() >= 2 ? path.rfind('\\', path.size() - 2) : std::string::npos;
   if (cut == std::string::npos) return;

@@ -6,6 +6,7 @@
 
 #include "disk-reporter/cleanup/DuplicatesDialog.h"
 #include "disk-reporter/controls/ReporterFont.h"
+#include "disk-reporter/dialogs/AboutInfoDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/analysis/AnalysisDialog.h"
 #include "disk-reporter/resources/resource.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kTitle = "Corvanite v1.14";
 
 enum DrivePic { kPicHd, kPicRam, kPicFloppyIn, kPicFloppyOut, kPicNetwork, kPicCdIn, kPicCdOut };
 constexpr UINT kDrivePicIds[] = {IDB_DRIVE_HD,         IDB_DRIVE_RAM,     IDB_DRIVE_FLOPPY_IN,
@@ -82,6 +82,14 @@ BEGIN_MESSAGE_MAP(CCorvaniteDialog, CDialog)
   ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
   ON_WM_CONTEXTMENU()
   ON_WM_SIZE()
+  ON_WM_NCPAINT()
+  ON_WM_NCACTIVATE()
+  ON_MESSAGE(WM_SETTEXT, OnSetText)
+  ON_WM_SETTINGCHANGE()
+  ON_WM_SYSCOLORCHANGE()
+  ON_WM_NCLBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -539,7 +547,10 @@ void CCorvaniteDialog::OnAbout() {
   mfc::RunOnceAtATime(&m_bAboutOpen, &m_bHoverPaused, [this] { RunAbout(); });
 }
 
-void CCorvaniteDialog::RunAbout() {}
+void CCorvaniteDialog::RunAbout() {
+  CAboutInfoDialog about(this);
+  about.DoModal();
+}
 
 void CCorvaniteDialog::RunFindDuplicates() {
   CDuplicatesDialog finder(this);

@@ -45,6 +45,7 @@ class CCorvaniteDialog : public CDialog {
   static constexpr UINT kHoverMs = 100;
   static constexpr int kParkedLeft = 3000;  // where the hidden window is parked
   static constexpr UINT kTrayIconId = 103;
+  static constexpr const char* kTitle = "Corvanite v1.14";
 
   // Loads the settings and builds the volume list.
   CCorvaniteDialog();
@@ -74,6 +75,11 @@ class CCorvaniteDialog : public CDialog {
   bool PollStopped() const { return m_bPollStopped; }
   bool AboutOpen() const { return m_bAboutOpen; }
   bool HoverPaused() const { return m_bHoverPaused; }
+  bool CaptionActive() const { return m_bActive != 0; }
+  int PushedCaptionButton() const { return m_nPushedButton; }
+  RECT CaptionBarRect() const { return m_rcCaption; }
+  RECT MinButtonRect() const { return m_rcMinButton; }
+  RECT CloseButtonRect() const { return m_rcCloseButton; }
 
   // After the Settings window has closed (before its object goes, whose
   // destruction saves the settings): the poll restarted on the interval now
@@ -105,6 +111,15 @@ class CCorvaniteDialog : public CDialog {
   afx_msg LRESULT OnTrayNotify(WPARAM id, LPARAM mouseMessage);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  // Own caption bar.
+  afx_msg void OnNcPaint(HRGN updateRegion);
+  afx_msg BOOL OnNcActivate(BOOL active);
+  afx_msg LRESULT OnSetText(WPARAM wp, LPARAM lp);
+  afx_msg void OnSettingChange(UINT flags, const char* section);
+  afx_msg void OnSysColorChange();
+  afx_msg void OnNcLButtonDown(UINT hitTest, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnCaptureChanged(CWnd* wnd);
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
@@ -126,7 +141,15 @@ class CCorvaniteDialog : public CDialog {
   // Starts timer 101 on g_nInterval (clamped to 1..180 s); false when refused.
   bool StartPollTimer();
   void RedrawOwnCaption();
-  void OnCaptionButtonUp(CPoint) {}
+  // Own caption bar: the look copied into the window, each look built once
+  // into a bitmap, the buttons drawn pushed or released in the window.
+  void PaintCaption(bool active);
+  HBITMAP DrawCaptionBitmap(bool active);
+  void CreateCaptionFont();
+  void ResetCaptionButtons();
+  void DrawCaptionButton(int button, bool pushed);
+  bool OnCaptionButton(CPoint client, const RECT& button) const;
+  void OnCaptionButtonUp(CPoint point);
   // The windows the commands open, each run modally with this window as
   // parent while its once-at-a-time flag and the hover pause are set.
   // The Disk Analysis window of `root` ("X:\\"), run modally.
@@ -143,6 +166,14 @@ class CCorvaniteDialog : public CDialog {
   win32::Font m_pFontBold;
   int m_nRowsBottom = 0;
   HICON m_hIcon = nullptr;
+  RECT m_rcMinButton = {};
+  RECT m_rcCloseButton = {};
+  std::uint8_t m_nPushedButton = 0;  // 0 none, 1 minimise, 2 close
+  std::uint8_t m_nLastPushed = 0;
+  win32::Font m_fontCaption;
+  int m_bActive = 0;
+  RECT m_rcCaption = {};
+  win32::Bitmap m_bmCaption[2];  // inactive, active
   HICON m_hTrayIcon = nullptr;
   bool m_bFirstPollDone = false;
   CHoverButton m_btnAbout;

@@ -44,14 +44,14 @@
 
 namespace mfc {
 
-// Runs the default processing of the message being handled while the
-// window's WS_VISIBLE bit is cleared, so the system updates its state (the
-// active flag, the window text) without painting the caption; the bit is
-// put back only when it was set.
-inline LRESULT DefaultWhileInvisible(CWnd& wnd) {
+// Runs the default processing of a message while the window's WS_VISIBLE
+// bit is cleared, so the system updates its state (the active flag, the
+// window text) without painting the caption; the bit is put back only when
+// it was set.
+inline LRESULT DefWindowProcWhileInvisible(CWnd& wnd, UINT msg, WPARAM wp, LPARAM lp) {
   const LONG_PTR style = ::GetWindowLongPtrA(wnd.m_hWnd, GWL_STYLE);
   if (style & WS_VISIBLE) ::SetWindowLongPtrA(wnd.m_hWnd, GWL_STYLE, style & ~WS_VISIBLE);
-  const LRESULT r = wnd.Default();
+  const LRESULT r = wnd.DefWindowProc(msg, wp, lp);
   if (style & WS_VISIBLE)
     ::SetWindowLongPtrA(wnd.m_hWnd, GWL_STYLE,
                         ::GetWindowLongPtrA(wnd.m_hWnd, GWL_STYLE) | WS_VISIBLE);

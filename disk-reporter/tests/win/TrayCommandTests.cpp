@@ -204,7 +204,6 @@ TEST_F(TrayCommands, HideParksTheWindowAndRestoreStartsThePollAgain) {
   GetWindowRect(wnd, &r);
   EXPECT_EQ(r.left, 3000);
   EXPECT_EQ(r.top, 3000);
-  // Closing now keeps the stored place.
   g_timerCalls.clear();
   SendMessageA(wnd, WM_COMMAND, ID_RESTORE, 0);
   EXPECT_FALSE(IsIconic(wnd));
@@ -220,8 +219,10 @@ TEST_F(TrayCommands, HideParksTheWindowAndRestoreStartsThePollAgain) {
   EXPECT_EQ(CountPollStarts(), 1);
   EXPECT_TRUE(KillTimer(wnd, CCorvaniteDialog::kPollTimer));
 
-  // The own minimise-style hide from the main menu, then closing while hidden.
+  // Hidden, then "E&xit" (the dialog's OK): the window ends, the stored place stays.
   SendMessageA(wnd, WM_COMMAND, ID_HIDE, 0);
+  SendMessageA(wnd, WM_COMMAND, IDOK, 0);
+  EXPECT_FALSE(IsWindowVisible(wnd));
   dlg->DestroyWindow();
   EXPECT_EQ(StoredDword("WinPosX"), 6000u);
 }
@@ -247,12 +248,15 @@ TEST_F(TrayCommands, IconCallbackForEachMouseMessage) {
   EXPECT_EQ(CountPollStarts(), 1);
   // Right button up: the "&Tray" menu at the cursor with "&Restore" as its default.
   SetCursorPos(200, 150);
+  wintest::PumpFor(100);  // the desktop's own pointer news first
+  POINT cursor;
+  GetCursorPos(&cursor);
   ShownMenu m = WhileMenuShown([&] { SendMessageA(wnd, WM_TRAY_NOTIFY, 103, WM_RBUTTONUP); });
   ASSERT_TRUE(m.shown);
   EXPECT_EQ(m.items, kTrayMenu);
   EXPECT_EQ(m.defaultItem, 0u);
-  EXPECT_EQ(m.rect.left, 200);
-  EXPECT_EQ(m.rect.top, 150);
+  EXPECT_EQ(m.rect.left, cursor.x);
+  EXPECT_EQ(m.rect.top, cursor.y);
   dlg->DestroyWindow();
 }
 

@@ -345,5 +345,9 @@ void CReportListView::DrawItem(LPDRAWITEMSTRUCT di) {
 
 bool CReportListView::SortListByColumn(int column, bool ascending, int low, int high) {
   ControlRows rows(*this, column, GetColumnCount());
-  return SortRows(rows, column, GetColumnCount(), ascending, low, high);
+  SetRedraw(FALSE);
+  const bool sorted = SortRows(rows, column, GetColumnCount(), ascending, low, high);
+  SetRedraw(TRUE);
+  Invalidate(FALSE);
+  return sorted;
 }

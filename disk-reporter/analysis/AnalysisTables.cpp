@@ -170,7 +170,11 @@ ScanOutcome AnalysisTables::Scan(IScanFileSystem& fs, const ScanOptions& opts,
             const double p = amount * 100.0 / opts.expectedBytes;
             percent = p >= 100.0 ? 100 : static_cast<int>(p);
           }
-          progress->SetProgress(percent);
+          if (!progress->SetProgress(percent)) {
+            fs.FindClose();
+            FreeTables();
+            return ScanOutcome::kStopped;
+          }
         }
         more = fs.FindNext(&e);
       }

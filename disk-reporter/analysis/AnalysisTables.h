@@ -71,8 +71,8 @@ class IScanFileSystem {
 class IScanProgress {
  public:
   virtual ~IScanProgress() = default;
-  // `percent` 0..100.
-  virtual void SetProgress(int percent) = 0;
+  // `percent` 0..100. False stops the scan (the window is closing).
+  virtual bool SetProgress(int percent) = 0;
 };
 
 // Memory for the tables; tests fail it on purpose. Same contract as
@@ -87,6 +87,7 @@ enum class ScanOutcome {
   kOk,           // the volume was read (some folders may have been passed over)
   kUnreadable,   // the volume could not be read at all
   kOutOfMemory,  // a table could not grow: the tables are freed
+  kStopped,      // the progress sink asked to stop: the tables are freed
 };
 
 struct ScanOptions {

@@ -101,7 +101,8 @@ class CCorvaniteDialog : public CDialog {
   void RemoveTrayIcon() {}
   void RedrawOwnCaption();
   void OnCaptionButtonUp(CPoint) {}
-  void RunDiskAnalysis(const char* root) { (void)root; }
+  // The Disk Analysis window of `root` ("X:\\"), run modally.
+  void RunDiskAnalysis(const char* root);
   void RunSettings() {}
   void RunAbout() {}
 

@@ -90,7 +90,11 @@ class FakeVolume : public IScanFileSystem {
 
 struct RecordingProgress : IScanProgress {
   std::vector<int> calls;
-  void SetProgress(int p) override { calls.push_back(p); }
+  int stopAfter = -1;  // calls before the sink asks to stop
+  bool SetProgress(int p) override {
+    calls.push_back(p);
+    return stopAfter < 0 || static_cast<int>(calls.size()) <= stopAfter;
+  }
 };
 
 const UsageOptions kUnits{false, 0, 873741824.0, 848576.0};
@@ -369,6 +373,13 @@ TEST(AnalysisScan, ProgressWithoutAnExpectedAmountStaysAtTheStart) {
   ASSERT_GE(p.calls.size(), 2u);
   for (std::size_t i = 0; i + 1 < p.calls.size(); ++i) EXPECT_EQ(p.calls[i], 0);
   EXPECT_EQ(p.calls.back(), 100);
+  // A sink that asks to stop ends the scan there, with nothing kept.
+  RecordingProgress stop;
+  stop.stopAfter = 2;
+  EXPECT_EQ(ScanOf(t, v, {}, &stop), ScanOutcome::kStopped);
+  EXPECT_EQ(stop.calls.size(), 3u);
+  EXPECT_EQ(t.m_pFolders, nullptr);
+  EXPECT_EQ(t.m_nFiles, 0);
 }
 
 namespace {

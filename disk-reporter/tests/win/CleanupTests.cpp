@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "disk-reporter/analysis/AnalysisDialog.h"
 #include "disk-reporter/cleanup/DeleteSelectedFiles.h"
 #include "disk-reporter/cleanup/DiskCleanDialog.h"
+#include "disk-reporter/resources/AnalysisResource.h"
 #include "disk-reporter/resources/CleanupResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/tests/win/CleanupTestSupport.h"
@@ -206,7 +208,7 @@ TEST_F(DiskClean, SortingMovesEveryPartOfARowWithIt) {
   std::map<std::string, DWORD_PTR> data;
   for (int i = 0; i < 5; ++i) {
     const std::string t = list.GetItemText(i, 0).str();
-    DWORD_PTR d = list.GetItemData(i) | (i % 2 ? reportrows::kShaded : 0);
+    DWORD_PTR d = list.GetItemData(i) | (i % 2 ? std::uint32_t{reportrows::kShaded} : 0u);
     list.SetItemData(i, d);
     data[t] = d;
   }
@@ -564,4 +566,56 @@ TEST_F(DiskClean, TheDuplicateFindersRunLocksTheRowOfEachDeletedFile) {
   w.m_list.ToggleCheck(1);
   EXPECT_FALSE(w.m_list.IsChecked(1));
   w.DestroyWindow();
+}
+
+TEST_F(DiskClean, OpensFromTheDiskAnalysisWindowWhoseNextToolScansAgain) {
+  for (const char* n : {"D:\\tmpfiles\\a.tmp", "D:\\tmpfiles\\b.bak", "D:\\keep\\c.txt"})
+    ASSERT_TRUE(Put(n));
+  g_dwDrives = 1u << ('D' - 'A');
+  g_VolumeList.BuildVolumeList();
+  g_VolumeList.RefreshVolumeSizes();
+  auto analysis = std::make_unique<CAnalysisDialog>("D:\\");
+  ASSERT_TRUE(analysis->Create(CAnalysisDialog::kTemplate));
+  analysis->ShowWindow(SW_SHOW);
+  wintest::PumpFor(50);
+  catcher.Ignore(analysis->m_hWnd);
+  ASSERT_EQ(analysis->m_nFiles, 4);  // with the drive's label file
+  const int scans = analysis->Scans();
+
+  // Inside DiskClean's own loop: what it lists, then everything deleted.
+  std::vector<std::vector<std::string>> listed;
+  catcher.onShow = [&](HWND box) {
+    auto* clean = dynamic_cast<CDiskCleanDialog*>(CWnd::FromHandlePermanent(box));
+    if (!clean) return;
+    listed.push_back(Column(clean->List(), 0));
+    if (listed.size() == 1) {
+      Click(*clean, IDC_SELECT_ALL);
+      Click(*clean, IDC_DELETE);
+    }
+  };
+  catcher.QueueAnswer(IDOK);   // the explanation
+  catcher.QueueAnswer(IDYES);  // the warning
+  catcher.QueueAnswer(IDOK);   // DiskClean's Close
+  Click(*analysis, IDC_DISKCLEAN);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0], (std::vector<std::string>{"D:\\tmpfiles\\a.tmp", "D:\\tmpfiles\\b.bak"}));
+  EXPECT_FALSE(Exists("D:\\tmpfiles\\a.tmp"));
+  EXPECT_FALSE(Exists("D:\\tmpfiles\\b.bak"));
+  EXPECT_TRUE(Exists("D:\\keep\\c.txt"));
+  int blanked = 0;
+  for (int i = 0; i < analysis->m_nFiles; ++i) blanked += analysis->m_pFiles[i].pszName[0] == '\0';
+  EXPECT_EQ(blanked, 2);
+  EXPECT_TRUE(analysis->ChildRan());
+  EXPECT_EQ(analysis->Scans(), scans);
+
+  // The next DiskClean scans the volume again: nothing is left to list.
+  ASSERT_TRUE(Put("D:\\tmpfiles\\new.tmp"));
+  catcher.QueueAnswer(IDOK);
+  catcher.QueueAnswer(IDOK);
+  Click(*analysis, IDC_DISKCLEAN);
+  EXPECT_EQ(analysis->Scans(), scans + 1);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1], (std::vector<std::string>{"D:\\tmpfiles\\new.tmp"}));
+  catcher.onShow = nullptr;
+  analysis->DestroyWindow();
 }

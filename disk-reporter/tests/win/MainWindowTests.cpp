@@ -13,6 +13,7 @@
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
+#include "disk-reporter/tests/win/FixtureDrives.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The real main window, created modeless in-process on the fixture drives
@@ -58,14 +59,6 @@ COLORREF ClientPixel(HWND wnd, int x, int y) {
   return c;
 }
 
-// The fixture folder behind a drive letter, as a path Wine takes directly.
-std::string HostFolder(char letter) {
-  std::string p = std::string("\\\\?\\unix") + std::getenv("SUITE_TEST_RUN_DIR") + "/drives/" +
-                  static_cast<char>(letter | 0x20);
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return p;
-}
 
 class MainWindow : public ::testing::Test {
  protected:

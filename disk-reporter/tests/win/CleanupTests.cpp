@@ -619,3 +619,77 @@ TEST_F(DiskClean, OpensFromTheDiskAnalysisWindowWhoseNextToolScansAgain) {
   catcher.onShow = nullptr;
   analysis->DestroyWindow();
 }
+
+namespace {
+
+// A plain top-level window holding a report list the list makes itself.
+class ListHost : public CWnd {
+ public:
+  ListHost() {
+    CreateEx(0, AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW), GetSysColorBrush(COLOR_BTNFACE)),
+             "list host", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{60, 60, 460, 260}, nullptr, 0);
+  }
+  ~ListHost() override { DestroyWindow(); }
+};
+
+COLORREF RowPixel(CReportListView& list, int row, int x) {
+  RECT r;
+  list.GetItemRect(row, &r, LVIR_BOUNDS);
+  HDC dc = GetDC(list.m_hWnd);
+  COLORREF c = GetPixel(dc, x, r.top + 1);
+  ReleaseDC(list.m_hWnd, dc);
+  return c;
+}
+
+}  // namespace
+
+TEST(ReportList, AListThatMakesItsOwnWindowIsAnOwnerDrawnReportWithFullRowRepaints) {
+  ListHost host;
+  CReportListView list;
+  ASSERT_TRUE(list.Create(LVS_ICON | WS_VISIBLE | WS_BORDER, RECT{5, 5, 385, 185}, &host, 7));
+  EXPECT_EQ(list.GetStyle() & (LVS_TYPEMASK | LVS_OWNERDRAWFIXED), static_cast<DWORD>(LVS_REPORT | LVS_OWNERDRAWFIXED));
+  EXPECT_TRUE(list.GetFullRowSelect());
+  CImageList states;
+  ASSERT_TRUE(states.Create(IDB_CHECK_STATES, 16, 1, RGB(255, 0, 0)));
+  list.SetImageList(states, LVSIL_STATE);
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+  list.InsertColumn(1, "Size", LVCFMT_RIGHT, 60);
+  for (int i = 0; i < 100; ++i) {
+    const std::string t = "row " + std::to_string(100 + i);
+    list.InsertItem(LVIF_TEXT | LVIF_STATE, i, t.c_str(), reportrows::kUnchecked, reportrows::kStateImageMask, 0, 0);
+    list.SetItemText(i, 1, "1 B");
+  }
+  list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  RECT client;
+  list.GetClientRect(&client);
+  const int beyond = client.right - 4;
+
+  // Without the focus (and without "show selection always") the selected
+  // row is drawn plain; the focus repaints it highlighted to the right edge.
+  host.SetFocus();
+  UpdateWindow(list.m_hWnd);
+  EXPECT_EQ(RowPixel(list, 0, beyond), GetSysColor(COLOR_WINDOW));
+  list.SetFocus();
+  wintest::PumpFor(30);
+  EXPECT_EQ(RowPixel(list, 0, beyond), GetSysColor(COLOR_HIGHLIGHT));
+  host.SetFocus();
+  wintest::PumpFor(30);
+  EXPECT_EQ(RowPixel(list, 0, beyond), GetSysColor(COLOR_WINDOW));
+
+  // Page Down (the first goes to the page's last row, the second turns the
+  // page): the bar shows where the rows are.
+  list.SetFocus();
+  for (int i = 0; i < 2; ++i) {
+    SendMessageA(list.m_hWnd, WM_KEYDOWN, VK_NEXT, 1);
+    SendMessageA(list.m_hWnd, WM_KEYUP, VK_NEXT, 0xC0000001);
+  }
+  wintest::PumpFor(30);
+  const int top = static_cast<int>(list.SendMessage(LVM_GETTOPINDEX));
+  EXPECT_GT(top, 0);
+  SCROLLINFO si = {sizeof si, SIF_POS};
+  GetScrollInfo(list.m_hWnd, SB_VERT, &si);
+  EXPECT_EQ(si.nPos, top);
+  EXPECT_TRUE(wintest::SaveWindowShot(host.m_hWnd, "report-list-created"));
+  list.DestroyWindow();
+  EXPECT_EQ(list.m_hWnd, nullptr);  // the object outlives its window
+}

@@ -31,6 +31,16 @@ const char* const kWarning =
 const char* const kConfirmEach =
     "You have selected multiple files.\r\nWould like you to confirm every delete operation?";
 
+// A pixel of a row's top line, in list client coordinates.
+COLORREF RowPixel(CReportListView& list, int row, int x) {
+  RECT r;
+  list.GetItemRect(row, &r, LVIR_BOUNDS);
+  HDC dc = GetDC(list.m_hWnd);
+  COLORREF c = GetPixel(dc, x, r.top + 1);
+  ReleaseDC(list.m_hWnd, dc);
+  return c;
+}
+
 class DiskClean : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -260,14 +270,7 @@ TEST_F(DiskClean, PaintsWholeRowHighlightGreyLockedRowsShadesAndShortenedTexts) 
 
   RECT client;
   GetClientRect(list.m_hWnd, &client);
-  auto pixel = [&](int row, int x) {
-    RECT r;
-    list.GetItemRect(row, &r, LVIR_BOUNDS);
-    HDC dc = GetDC(list.m_hWnd);
-    COLORREF c = GetPixel(dc, x, r.top + 1);
-    ReleaseDC(list.m_hWnd, dc);
-    return c;
-  };
+  auto pixel = [&](int row, int x) { return RowPixel(list, row, x); };
   RECT bounds;
   list.GetItemRect(selected, &bounds, LVIR_BOUNDS);
   ASSERT_LT(bounds.right, client.right - 20);
@@ -631,15 +634,6 @@ class ListHost : public CWnd {
   }
   ~ListHost() override { DestroyWindow(); }
 };
-
-COLORREF RowPixel(CReportListView& list, int row, int x) {
-  RECT r;
-  list.GetItemRect(row, &r, LVIR_BOUNDS);
-  HDC dc = GetDC(list.m_hWnd);
-  COLORREF c = GetPixel(dc, x, r.top + 1);
-  ReleaseDC(list.m_hWnd, dc);
-  return c;
-}
 
 }  // namespace
 

@@ -12,12 +12,6 @@
 
 using namespace uitest;
 
-namespace {
-
-bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-}  // namespace
-
 TEST(RecycleBin, AFileTheBinCannotTakeIsDestroyedOnlyAfterAskingTheUser) {
   App();
   vcl::TRegistry().DeleteKey("tolm.ini");
@@ -27,7 +21,7 @@ TEST(RecycleBin, AFileTheBinCannotTakeIsDestroyedOnlyAfterAskingTheUser) {
   ASSERT_TRUE(wintest::WriteFileOfSize("C:\\rb\\gone.bin", 2000));
   // The run's Recycle Bin is the host's trash folder: a file in its place
   // makes every recycling fail.
-  const std::string data = wintest::HostFolder("XDG_DATA_HOME");
+  const std::string data = HostFolder("XDG_DATA_HOME");
   ASSERT_FALSE(data.empty());
   const std::string trash = data + "\\Trash";
   wintest::RemoveTree(trash);
@@ -54,6 +48,40 @@ TEST(RecycleBin, AFileTheBinCannotTakeIsDestroyedOnlyAfterAskingTheUser) {
     EXPECT_EQ(item->DiskItem->Deleted, !c.kept) << c.name;
     EXPECT_EQ(list->ImageIndex(row) == 34, !c.kept) << c.name;
   }
+  EndProgram();
+  DeleteFileA(trash.c_str());
+}
+
+TEST(RecycleBin, ACleanUpLeavesFilesTheBinCannotTakeAndNamesThem) {
+  App();
+  ForgetState();
+  wintest::RemoveTree("C:\\rz");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\rz"));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\rz\\a.tmp", 3000));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\rz\\b.tmp", 2000));
+  const std::string trash = HostFolder("XDG_DATA_HOME") + "\\Trash";
+  wintest::RemoveTree(trash);
+  ASSERT_TRUE(wintest::WriteFileOfSize(trash, 1));
+  TJunkList rules;
+  auto* rule = new TRozuDaem;
+  rule->Folder = "C:\\rz";
+  rule->Mask = "*.tmp";
+  rules.First = rule;
+  rules.SaveToFile(TMainForm::JunkFileName());
+
+  StartProgram();
+  wintest::MessageBoxCatcher catcher;
+  catcher.QueueAnswer(IDYES);  // the program's question
+  ChooseMenu(MainForm->RozuDaApplyNowMenuItem);
+  // The shell's "destroy it for good?" never reaches the user: the files
+  // stay and the clean-up names them.
+  EXPECT_TRUE(Exists("C:\\rz\\a.tmp"));
+  EXPECT_TRUE(Exists("C:\\rz\\b.tmp"));
+  ASSERT_EQ(catcher.Boxes().size(), 2u);
+  EXPECT_EQ(catcher.Boxes()[1].text,
+            "These files could not be sent to the Recycle Bin and were left where they are:\r\n"
+            "    C:\\rz\\a.tmp\r\n    C:\\rz\\b.tmp");
+  EXPECT_EQ(catcher.Boxes()[1].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
   EndProgram();
   DeleteFileA(trash.c_str());
 }

@@ -153,5 +153,8 @@ void DeleteSelectedFiles(CDeleteOwner& owner) {
                                                  : static_cast<std::uint32_t>(list.GetItemData(row)));
   }
 
+  list.SetRedraw(FALSE);
   for (std::uint32_t entry : deleted) UpdateRow(owner, entry, direct);
+  list.SetRedraw(TRUE);
+  list.Invalidate(FALSE);
 }

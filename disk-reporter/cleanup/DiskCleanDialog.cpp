@@ -100,7 +100,12 @@ void CDiskCleanDialog::FindJunkFiles() {
                      (g_dwCfgVal1 & CFG_EAGER_JUNK_SEARCH) != 0);
   const std::vector<int> files = search.FindJunkFiles(m_tables.m_pFolders, m_tables.m_nFolders,
                                                       m_tables.m_pFiles, m_tables.m_nFiles);
+  // The list draws nothing while it fills: Wine's list redraws its bars on
+  // every insert otherwise, some thousand times the cost of the insert.
+  m_wndList.SetRedraw(FALSE);
   for (int file : files) AddCandidateRow(file);
+  m_wndList.SetRedraw(TRUE);
+  m_wndList.Invalidate(FALSE);
 }
 
 bool CDiskCleanDialog::FilePath(int file, std::string& path) const {

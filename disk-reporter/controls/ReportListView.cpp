@@ -148,13 +148,14 @@ void CReportListView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     for (int row = GetNextItem(-1, LVNI_FOCUSED); row >= 0; row = GetNextItem(row, LVNI_FOCUSED))
       ToggleCheck(row);
   } else if (key == VK_PRIOR || key == VK_NEXT) {
-    // The control has paged the rows on the key press; draw the bar again
-    // where the control has put it.
+    // The rows are paged by the control's own key handling; the bar is
+    // moved a page and drawn again.
     SCROLLINFO si = {};
     si.cbSize = sizeof si;
     si.fMask = SIF_POS | SIF_PAGE;
     if (::GetScrollInfo(m_hWnd, SB_VERT, &si)) {
       si.fMask = SIF_POS;
+      si.nPos += key == VK_NEXT ? static_cast<int>(si.nPage) : -static_cast<int>(si.nPage);
       ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
     }
   }
@@ -345,5 +346,9 @@ void CReportListView::DrawItem(LPDRAWITEMSTRUCT di) {
 
 bool CReportListView::SortListByColumn(int column, bool ascending, int low, int high) {
   ControlRows rows(*this, column, GetColumnCount());
-  return SortRows(rows, column, GetColumnCount(), ascending, low, high);
+  SetRedraw(FALSE);
+  const bool sorted = SortRows(rows, column, GetColumnCount(), ascending, low, high);
+  SetRedraw(TRUE);
+  Invalidate(FALSE);
+  return sorted;
 }

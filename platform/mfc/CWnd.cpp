@@ -22,6 +22,11 @@ struct CurrentMsg {
 thread_local CurrentMsg g_current = {};
 thread_local int g_loopDepth = 0;
 thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> g_tempWnds;
+// The attached objects of this thread's windows (the window property names
+// the object too, for a look from outside): under Wine every property read
+// is a call to the server, and the lookup runs for every message of every
+// window and child notification.
+thread_local std::unordered_map<HWND, CWnd*> g_attached;
 
 // The child a parent message concerns, for reflection; nullptr if none.
 HWND ReflectTarget(HWND parent, UINT msg, WPARAM wp, LPARAM lp) {
@@ -102,7 +107,9 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND wnd) {
-  return wnd ? static_cast<CWnd*>(::GetPropA(wnd, kObjectProp)) : nullptr;
+  if (!wnd) return nullptr;
+  auto it = g_attached.find(wnd);
+  return it != g_attached.end() ? it->second : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND wnd) {
@@ -126,11 +133,16 @@ void AfxPurgeTemporaries() {
 void CWnd::AttachProp(HWND wnd) {
   m_hWnd = wnd;
   ::SetPropA(wnd, kObjectProp, this);
+  g_attached[wnd] = this;
   g_tempWnds.erase(wnd);
 }
 
 void CWnd::DetachProp() {
   if (m_hWnd && ::GetPropA(m_hWnd, kObjectProp) == this) ::RemovePropA(m_hWnd, kObjectProp);
+  if (m_hWnd) {
+    auto it = g_attached.find(m_hWnd);
+    if (it != g_attached.end() && it->second == this) g_attached.erase(it);
+  }
   m_hWnd = nullptr;
 }
 

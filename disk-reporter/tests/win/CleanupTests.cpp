@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "disk-reporter/analysis/AnalysisDialog.h"
 #include "disk-reporter/cleanup/DeleteSelectedFiles.h"
 #include "disk-reporter/cleanup/DiskCleanDialog.h"
+#include "disk-reporter/resources/AnalysisResource.h"
 #include "disk-reporter/resources/CleanupResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/tests/win/CleanupTestSupport.h"
@@ -28,6 +30,16 @@ const char* const kWarning =
     "Are you sure that you want to do this?";
 const char* const kConfirmEach =
     "You have selected multiple files.\r\nWould like you to confirm every delete operation?";
+
+// A pixel of a row's top line, in list client coordinates.
+COLORREF RowPixel(CReportListView& list, int row, int x) {
+  RECT r;
+  list.GetItemRect(row, &r, LVIR_BOUNDS);
+  HDC dc = GetDC(list.m_hWnd);
+  COLORREF c = GetPixel(dc, x, r.top + 1);
+  ReleaseDC(list.m_hWnd, dc);
+  return c;
+}
 
 class DiskClean : public ::testing::Test {
  protected:
@@ -206,7 +218,7 @@ TEST_F(DiskClean, SortingMovesEveryPartOfARowWithIt) {
   std::map<std::string, DWORD_PTR> data;
   for (int i = 0; i < 5; ++i) {
     const std::string t = list.GetItemText(i, 0).str();
-    DWORD_PTR d = list.GetItemData(i) | (i % 2 ? reportrows::kShaded : 0);
+    DWORD_PTR d = list.GetItemData(i) | (i % 2 ? std::uint32_t{reportrows::kShaded} : 0u);
     list.SetItemData(i, d);
     data[t] = d;
   }
@@ -258,14 +270,7 @@ TEST_F(DiskClean, PaintsWholeRowHighlightGreyLockedRowsShadesAndShortenedTexts) 
 
   RECT client;
   GetClientRect(list.m_hWnd, &client);
-  auto pixel = [&](int row, int x) {
-    RECT r;
-    list.GetItemRect(row, &r, LVIR_BOUNDS);
-    HDC dc = GetDC(list.m_hWnd);
-    COLORREF c = GetPixel(dc, x, r.top + 1);
-    ReleaseDC(list.m_hWnd, dc);
-    return c;
-  };
+  auto pixel = [&](int row, int x) { return RowPixel(list, row, x); };
   RECT bounds;
   list.GetItemRect(selected, &bounds, LVIR_BOUNDS);
   ASSERT_LT(bounds.right, client.right - 20);
@@ -564,4 +569,121 @@ TEST_F(DiskClean, TheDuplicateFindersRunLocksTheRowOfEachDeletedFile) {
   w.m_list.ToggleCheck(1);
   EXPECT_FALSE(w.m_list.IsChecked(1));
   w.DestroyWindow();
+}
+
+TEST_F(DiskClean, OpensFromTheDiskAnalysisWindowWhoseNextToolScansAgain) {
+  for (const char* n : {"D:\\tmpfiles\\a.tmp", "D:\\tmpfiles\\b.bak", "D:\\keep\\c.txt"})
+    ASSERT_TRUE(Put(n));
+  g_dwDrives = 1u << ('D' - 'A');
+  g_VolumeList.BuildVolumeList();
+  g_VolumeList.RefreshVolumeSizes();
+  auto analysis = std::make_unique<CAnalysisDialog>("D:\\");
+  ASSERT_TRUE(analysis->Create(CAnalysisDialog::kTemplate));
+  analysis->ShowWindow(SW_SHOW);
+  wintest::PumpFor(50);
+  catcher.Ignore(analysis->m_hWnd);
+  ASSERT_EQ(analysis->m_nFiles, 4);  // with the drive's label file
+  const int scans = analysis->Scans();
+
+  // Inside DiskClean's own loop: what it lists, then everything deleted.
+  std::vector<std::vector<std::string>> listed;
+  catcher.onShow = [&](HWND box) {
+    auto* clean = dynamic_cast<CDiskCleanDialog*>(CWnd::FromHandlePermanent(box));
+    if (!clean) return;
+    listed.push_back(Column(clean->List(), 0));
+    if (listed.size() == 1) {
+      Click(*clean, IDC_SELECT_ALL);
+      Click(*clean, IDC_DELETE);
+    }
+  };
+  catcher.QueueAnswer(IDOK);   // the explanation
+  catcher.QueueAnswer(IDYES);  // the warning
+  catcher.QueueAnswer(IDOK);   // DiskClean's Close
+  Click(*analysis, IDC_DISKCLEAN);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0], (std::vector<std::string>{"D:\\tmpfiles\\a.tmp", "D:\\tmpfiles\\b.bak"}));
+  EXPECT_FALSE(Exists("D:\\tmpfiles\\a.tmp"));
+  EXPECT_FALSE(Exists("D:\\tmpfiles\\b.bak"));
+  EXPECT_TRUE(Exists("D:\\keep\\c.txt"));
+  int blanked = 0;
+  for (int i = 0; i < analysis->m_nFiles; ++i) blanked += analysis->m_pFiles[i].pszName[0] == '\0';
+  EXPECT_EQ(blanked, 2);
+  EXPECT_TRUE(analysis->ChildRan());
+  EXPECT_EQ(analysis->Scans(), scans);
+
+  // The next DiskClean scans the volume again: nothing is left to list.
+  ASSERT_TRUE(Put("D:\\tmpfiles\\new.tmp"));
+  catcher.QueueAnswer(IDOK);
+  catcher.QueueAnswer(IDOK);
+  Click(*analysis, IDC_DISKCLEAN);
+  EXPECT_EQ(analysis->Scans(), scans + 1);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1], (std::vector<std::string>{"D:\\tmpfiles\\new.tmp"}));
+  catcher.onShow = nullptr;
+  analysis->DestroyWindow();
+}
+
+namespace {
+
+// A plain top-level window holding a report list the list makes itself.
+class ListHost : public CWnd {
+ public:
+  ListHost() {
+    CreateEx(0, AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_ARROW), GetSysColorBrush(COLOR_BTNFACE)),
+             "list host", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{60, 60, 460, 260}, nullptr, 0);
+  }
+  ~ListHost() override { DestroyWindow(); }
+};
+
+}  // namespace
+
+TEST(ReportList, AListThatMakesItsOwnWindowIsAnOwnerDrawnReportWithFullRowRepaints) {
+  ListHost host;
+  CReportListView list;
+  ASSERT_TRUE(list.Create(LVS_ICON | WS_VISIBLE | WS_BORDER, RECT{5, 5, 385, 185}, &host, 7));
+  EXPECT_EQ(list.GetStyle() & (LVS_TYPEMASK | LVS_OWNERDRAWFIXED), static_cast<DWORD>(LVS_REPORT | LVS_OWNERDRAWFIXED));
+  EXPECT_TRUE(list.GetFullRowSelect());
+  CImageList states;
+  ASSERT_TRUE(states.Create(IDB_CHECK_STATES, 16, 1, RGB(255, 0, 0)));
+  list.SetImageList(states, LVSIL_STATE);
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+  list.InsertColumn(1, "Size", LVCFMT_RIGHT, 60);
+  for (int i = 0; i < 100; ++i) {
+    const std::string t = "row " + std::to_string(100 + i);
+    list.InsertItem(LVIF_TEXT | LVIF_STATE, i, t.c_str(), reportrows::kUnchecked, reportrows::kStateImageMask, 0, 0);
+    list.SetItemText(i, 1, "1 B");
+  }
+  list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  RECT client;
+  list.GetClientRect(&client);
+  const int beyond = client.right - 4;
+
+  // Without the focus (and without "show selection always") the selected
+  // row is drawn plain; the focus repaints it highlighted to the right edge.
+  host.SetFocus();
+  UpdateWindow(list.m_hWnd);
+  EXPECT_EQ(RowPixel(list, 0, beyond), GetSysColor(COLOR_WINDOW));
+  list.SetFocus();
+  wintest::PumpFor(30);
+  EXPECT_EQ(RowPixel(list, 0, beyond), GetSysColor(COLOR_HIGHLIGHT));
+  host.SetFocus();
+  wintest::PumpFor(30);
+  EXPECT_EQ(RowPixel(list, 0, beyond), GetSysColor(COLOR_WINDOW));
+
+  // Page Down (the first goes to the page's last row, the second turns the
+  // page): the bar shows where the rows are.
+  list.SetFocus();
+  for (int i = 0; i < 2; ++i) {
+    SendMessageA(list.m_hWnd, WM_KEYDOWN, VK_NEXT, 1);
+    SendMessageA(list.m_hWnd, WM_KEYUP, VK_NEXT, 0xC0000001);
+  }
+  wintest::PumpFor(30);
+  const int top = static_cast<int>(list.SendMessage(LVM_GETTOPINDEX));
+  EXPECT_GT(top, 0);
+  SCROLLINFO si = {sizeof si, SIF_POS};
+  GetScrollInfo(list.m_hWnd, SB_VERT, &si);
+  EXPECT_EQ(si.nPos, top);
+  EXPECT_TRUE(wintest::SaveWindowShot(host.m_hWnd, "report-list-created"));
+  list.DestroyWindow();
+  EXPECT_EQ(list.m_hWnd, nullptr);  // the object outlives its window
 }

@@ -494,8 +494,12 @@ void CCorvaniteDialog::HoverTick() {
 }
 
 void CCorvaniteDialog::OnLButtonUp(UINT flags, CPoint point) {
-  const int row =
-      layout::ClickedRow(m_nHoverTicks, m_nHoverRowY, m_ptHover.x, g_VolumeList.m_nCount);
+  // The release of a press on a caption button (the window holds the mouse)
+  // ends that press only; it is no click on the volume row below.
+  const bool captionPress = ::GetCapture() == m_hWnd;
+  const int row = captionPress ? -1
+                               : layout::ClickedRow(m_nHoverTicks, m_nHoverRowY, m_ptHover.x,
+                                                    g_VolumeList.m_nCount);
   if (row >= 0) {
     char root[] = "A:\\";
     root[0] = g_VolumeList.m_pEntries[static_cast<std::size_t>(row)].chLetter;

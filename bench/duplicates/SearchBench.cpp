@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/duplicates/BenchClock.h"
+#include "bench/BenchSupport.h"
 #include "disk-reporter/analysis/Win32ScanFileSystem.h"
 #include "disk-reporter/cleanup/DuplicateSearch.h"
 
@@ -108,7 +108,7 @@ class QuietProgress : public IDupProgress {
 
 // The search as the result window runs it, on D:.
 double RunSearch(std::size_t* rows, std::size_t* files) {
-  const double t0 = Now();
+  const double t0 = bench::Now();
   DuplicateSearch search;
   Win32ScanFileSystem fs;
   StdioDupReader reader;
@@ -120,12 +120,12 @@ double RunSearch(std::size_t* rows, std::size_t* files) {
   if (search.MatchDuplicates(reader, progress, "c:\\windows", false) != DupOutcome::kDone) return -1;
   *rows = search.m_rows.size();
   *files = static_cast<std::size_t>(search.m_volumes[0]->tables.m_nFiles);
-  return Now() - t0;
+  return bench::Now() - t0;
 }
 
 // The bare loop: the same reads and digests, nothing else.
 double RunBare(const std::vector<const FixtureFile*>& digested, std::uint64_t* bytes) {
-  const double t0 = Now();
+  const double t0 = bench::Now();
   StdioDupReader reader;
   *bytes = 0;
   for (const FixtureFile* f : digested) {
@@ -133,7 +133,7 @@ double RunBare(const std::vector<const FixtureFile*>& digested, std::uint64_t* b
     if (!DuplicateSearch::DigestFile(reader, f->path.c_str(), f->size, digest)) return -1;
     *bytes += f->size;
   }
-  return Now() - t0;
+  return bench::Now() - t0;
 }
 
 }  // namespace

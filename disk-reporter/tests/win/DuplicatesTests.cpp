@@ -17,6 +17,7 @@
 #include "disk-reporter/resources/DuplicatesResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/tests/win/CleanupTestSupport.h"
+#include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
 
 // The duplicate finder on the prefix's C: and the fixture drives (see
@@ -101,7 +102,7 @@ class Finder : public ::testing::Test {
     if (::GetDlgItem(box, IDC_DUPES_LIST)) return -1;  // the result window itself
     if (CReportListView* list = PickerList(box)) {
       ++pickers;
-      if (onPicker) onPicker();
+      if (onPicker) onPicker(box);
       for (int row = 0; row < list->GetItemCount(); ++row) {
         const char letter = static_cast<char>(list->GetItemData(row));
         if (list->IsChecked(row) != (letters.find(letter) != std::string::npos))
@@ -178,7 +179,7 @@ class Finder : public ::testing::Test {
   int pickerAnswer = IDOK;
   std::string stopCaption;
   int pickers = 0, waitBoxes = 0;
-  std::function<void()> onPicker;  // runs while the picker is open
+  std::function<void(HWND)> onPicker;  // runs while the picker is open
   std::vector<std::string> phases;
   std::vector<wintest::MessageBoxCatcher::Box> messages;
   std::unique_ptr<CDuplicatesDialog> dlg;
@@ -235,6 +236,20 @@ class MemoryDrive : public IScanFileSystem, public IDupReader {
   std::string bytes_;
   std::size_t read_ = 0;
 };
+
+// Control `id` of `dlg` in the dialog's client pixels.
+RECT ControlRect(HWND dlg, int id) {
+  RECT r = {};
+  HWND c = ::GetDlgItem(dlg, id);
+  ::GetWindowRect(c, &r);
+  ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::string Rect(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
 
 }  // namespace
 
@@ -637,7 +652,7 @@ TEST_F(Finder, OpensOnceAtATimeFromTheMainWindowAndFromTheDiskAnalysisWindow) {
   // "Find duplicates..." (menus and tray menu): the hover tracking pauses
   // while the finder runs, and the command is ignored meanwhile.
   bool paused = false;
-  onPicker = [&] {
+  onPicker = [&](HWND) {
     paused = main->HoverPaused();
     main->SendMessage(WM_COMMAND, ID_FIND_DUPLICATES);
   };
@@ -661,7 +676,7 @@ TEST_F(Finder, OpensOnceAtATimeFromTheMainWindowAndFromTheDiskAnalysisWindow) {
   wintest::PumpFor(50);
   const int scans = analysis.Scans();
   pickers = 0;
-  onPicker = [&] { Click(analysis, IDC_DUPLICATES); };
+  onPicker = [&](HWND) { Click(analysis, IDC_DUPLICATES); };
   Click(analysis, IDC_DUPLICATES);
   EXPECT_EQ(pickers, 1);
   EXPECT_TRUE(analysis.ChildRan());
@@ -685,4 +700,36 @@ TEST_F(Finder, RunningOutOfMemorySaysSoAndClosesTheFinderOnly) {
   // The program goes on: the next search works.
   ASSERT_TRUE(Open("D"));
   EXPECT_EQ(Paths(), (std::vector<std::string>{"D:\\a.dat", "D:\\b.dat"}));
+}
+
+TEST_F(Finder, LargeFontsPlaceTheButtonsAndColumnsOfBothWindows) {
+  if (!IsLargeFontsChild()) {
+    RunAsLargeFontsChild("Finder.LargeFontsPlaceTheButtonsAndColumnsOfBothWindows");
+    return;
+  }
+  ASSERT_TRUE(AfxIsLargeFontScreen());
+  ASSERT_TRUE(PutBytes("D:\\a.dat", Pattern(3000, 1)));
+  ASSERT_TRUE(PutBytes("D:\\b.dat", Pattern(3000, 1)));
+  std::string next, cancel;
+  int labelWidth = 0;
+  onPicker = [&](HWND picker) {
+    next = Rect(ControlRect(picker, IDOK));
+    cancel = Rect(ControlRect(picker, IDC_DUPES_CANCEL));
+    labelWidth = ListView_GetColumnWidth(::GetDlgItem(picker, IDC_DUPES_PICK_LIST), 1);
+    wintest::SaveWindowShot(picker, "duplicates-picker-large");
+  };
+  ASSERT_TRUE(Open("D"));
+  EXPECT_EQ(next, "353,333,433,360");
+  EXPECT_EQ(cancel, "263,333,343,360");
+  EXPECT_EQ(labelWidth, 283);
+  const struct {
+    int id;
+    const char* place;
+  } buttons[] = {{IDC_SELECT_ALL, "690,15,790,42"},   {IDC_BASE_SELECT, "690,48,790,75"},
+                 {IDC_SELECT_NONE, "690,75,790,112"}, {IDC_DELETE, "690,175,790,233"},
+                 {IDOK, "690,385,790,412"}};
+  for (const auto& b : buttons) EXPECT_EQ(Rect(ControlRect(dlg->m_hWnd, b.id)), b.place) << b.id;
+  EXPECT_EQ(ListView_GetColumnWidth(List().m_hWnd, 0), 550);
+  EXPECT_EQ(ListView_GetColumnWidth(List().m_hWnd, 1), 78);
+  wintest::SaveWindowShot(dlg->m_hWnd, "duplicates-result-large");
 }

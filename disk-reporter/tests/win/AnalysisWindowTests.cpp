@@ -31,14 +31,14 @@ namespace {
 
 constexpr std::uint64_t kSparseBytes = 5ull << 30;
 
-
 // Starts a host program (a Linux one, through Wine's unix path) and waits
 // until `made` exists: Wine's handle of a Linux process does not wait for it.
 bool RunHost(const std::string& commandLine, const char* made) {
   STARTUPINFOA si = {sizeof si};
   PROCESS_INFORMATION pi = {};
   std::string cmd = commandLine;
-  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   for (int i = 0; i < 100 && GetFileAttributesA(made) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
@@ -133,7 +133,8 @@ std::unique_ptr<CAnalysisDialog> Open(const char* root) {
 std::vector<std::string> LegendNames(HWND dlg) {
   std::vector<std::string> names;
   for (int k = 0; k < 16; ++k) {
-    const std::string n = wintest::DlgItemText(dlg, k == 0 ? IDC_LEGEND_NAME1 : IDC_LEGEND_NAME2 + k - 1);
+    const std::string n =
+        wintest::DlgItemText(dlg, k == 0 ? IDC_LEGEND_NAME1 : IDC_LEGEND_NAME2 + k - 1);
     if (!n.empty()) names.push_back(n);
   }
   return names;
@@ -189,8 +190,10 @@ TEST_F(AnalysisWindow, SummaryLegendAndTitleOfTheFixtureTree) {
   // 29 files and Wine's .windows-label; not the file in the folder not listed.
   EXPECT_EQ(wintest::DlgItemText(w, IDC_FILES_FOUND), "30 files found.");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_PATH), "K:\\");
-  EXPECT_EQ(wintest::DlgItemText(w, IDC_TOTAL), std::string(g_VolumeList.FormatVolumeSize(0, 't')) + " total.");
-  EXPECT_EQ(wintest::DlgItemText(w, IDC_FREE), std::string(g_VolumeList.FormatVolumeSize(0, 'f')) + " free.");
+  EXPECT_EQ(wintest::DlgItemText(w, IDC_TOTAL),
+            std::string(g_VolumeList.FormatVolumeSize(0, 't')) + " total.");
+  EXPECT_EQ(wintest::DlgItemText(w, IDC_FREE),
+            std::string(g_VolumeList.FormatVolumeSize(0, 'f')) + " free.");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_FILE_SYSTEM).rfind("Filesystem: ", 0), 0u);
 
   const auto names = LegendNames(w);
@@ -329,7 +332,8 @@ TEST_F(AnalysisWindow, EmptyVolumeAndUnreadableVolume) {
     if (e.chLetter == 'L') e.dTotal = 0;
   dlg = Open("L:\\");
   w = dlg->m_hWnd;
-  EXPECT_EQ(wintest::WindowText(w), "Unable to read from volume - (L:\\) - Disk Analysis - Corvanite");
+  EXPECT_EQ(wintest::WindowText(w),
+            "Unable to read from volume - (L:\\) - Disk Analysis - Corvanite");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_STATUS), "Status: Unable to read from volume.");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_FILES_FOUND), "0 files found.");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_TOTAL), " ");
@@ -346,15 +350,18 @@ TEST_F(AnalysisWindow, DiskCheckersAndToolTips) {
     // No checker installed (as under Wine): the program's own message.
     auto dlg = Open("K:\\");
     EXPECT_EQ(wintest::WindowText(dlg->CheckerButton().m_hWnd), "&ScanDisk");
-    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->CheckerButton())), "Run ScanDisk on volume");
+    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->CheckerButton())),
+              "Run ScanDisk on volume");
     EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->UpButton())), "Go up a folder");
-    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->RefreshButton())), "Reread the folder structure");
+    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->RefreshButton())),
+              "Reread the folder structure");
     EXPECT_EQ(dlg->ToolTips().GetToolCount(), 6);
     wintest::MessageBoxCatcher boxes;
     boxes.Ignore(dlg->m_hWnd);
     for (int press = 0; press < 2; ++press) dlg->LaunchDiskChecker();
     ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_EQ(boxes.Boxes()[1].text, "ScanDisk doesn't exist on WinNT.\r\nThis is meant for Win98/95 users.");
+    EXPECT_EQ(boxes.Boxes()[1].text,
+              "ScanDisk doesn't exist on WinNT.\r\nThis is meant for Win98/95 users.");
     EXPECT_EQ(boxes.Boxes()[1].icon, static_cast<UINT>(MB_ICONSTOP));
     EXPECT_TRUE(g_shellCalls.empty());
     dlg->DestroyWindow();
@@ -367,16 +374,18 @@ TEST_F(AnalysisWindow, DiskCheckersAndToolTips) {
   for (const Case& c : cases) {
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Symantec");
     HKEY key;
-    const std::string path = std::string("Software\\Symantec\\Norton Utilities\\") + c.version + "\\Install";
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    const std::string path =
+        std::string("Software\\Symantec\\Norton Utilities\\") + c.version + "\\Install";
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, "InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.dir),
                    static_cast<DWORD>(strlen(c.dir) + 1));
     RegCloseKey(key);
     auto dlg = Open("K:\\");
     EXPECT_EQ(wintest::WindowText(dlg->CheckerButton().m_hWnd), "&DiskDoctor");
-    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->CheckerButton())), "Start Norton DiskDoctor");
+    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->CheckerButton())),
+              "Start Norton DiskDoctor");
     g_shellCalls.clear();
     dlg->LaunchDiskChecker();
     ASSERT_EQ(g_shellCalls.size(), 1u);
@@ -502,14 +511,17 @@ TEST_F(AnalysisWindow, CloseOrQuitDuringTheFirstScanStopsItAndEndsTheWindow) {
     dlg.DoModal();
     EXPECT_LT(fs.entries, 80);
     MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // the program still ends
+    ASSERT_TRUE(
+        PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // the program still ends
     EXPECT_EQ(msg.wParam, 5u);
   }
 }
 
 namespace {
 int g_allocations = 0, g_failAt = -1;
-void* CountedRealloc(void* b, std::size_t n) { return g_allocations++ == g_failAt ? nullptr : realloc(b, n); }
+void* CountedRealloc(void* b, std::size_t n) {
+  return g_allocations++ == g_failAt ? nullptr : realloc(b, n);
+}
 }  // namespace
 
 TEST_F(AnalysisWindow, OutOfMemoryClosesTheWindowAndTheProgramGoesOn) {
@@ -638,7 +650,6 @@ TEST_F(AnalysisWindow, ClickOnAVolumeRowOpensItsWindow) {
 }
 
 }  // namespace
-
 
 namespace {
 

@@ -15,15 +15,17 @@ inline bool IsLargeFontsChild() { return std::getenv("REPORTER_LARGE_FONTS_CHILD
 
 inline void RunAsLargeFontsChild(const char* filter) {
   DWORD dpi = 120;
-  ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", REG_DWORD, &dpi, 4),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegSetKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", REG_DWORD, &dpi, 4),
+      ERROR_SUCCESS);
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   std::string cmd = std::string("\"") + self + "\" --gtest_filter=" + filter;
   SetEnvironmentVariableA("REPORTER_LARGE_FONTS_CHILD", "1");
   STARTUPINFOA si = {sizeof si};
   PROCESS_INFORMATION pi = {};
-  const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  const BOOL started =
+      CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
   SetEnvironmentVariableA("REPORTER_LARGE_FONTS_CHILD", nullptr);
   ASSERT_TRUE(started);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);

@@ -99,7 +99,11 @@ class Finder : public ::testing::Test {
   }
 
   int Answer(HWND box, const wintest::MessageBoxCatcher::Box& b) {
-    if (::GetDlgItem(box, IDC_DUPES_LIST)) return -1;  // the result window itself
+    if (::GetDlgItem(box, IDC_MEM_USAGE)) return -1;  // the main window
+    if (HWND list = ::GetDlgItem(box, IDC_DUPES_LIST)) {  // the result window itself
+      resultRows = ListView_GetItemCount(list);
+      return closeResult ? IDOK : -1;
+    }
     if (CReportListView* list = PickerList(box)) {
       ++pickers;
       if (onPicker) onPicker(box);
@@ -180,6 +184,8 @@ class Finder : public ::testing::Test {
   std::string stopCaption;
   int pickers = 0, waitBoxes = 0;
   std::function<void(HWND)> onPicker;  // runs while the picker is open
+  bool closeResult = false;  // a result window run modally is closed with "&Close"
+  int resultRows = -1;
   std::vector<std::string> phases;
   std::vector<wintest::MessageBoxCatcher::Box> messages;
   std::unique_ptr<CDuplicatesDialog> dlg;
@@ -664,11 +670,25 @@ TEST_F(Finder, OpensOnceAtATimeFromTheMainWindowAndFromTheDiskAnalysisWindow) {
   onPicker = nullptr;
   main->SendMessage(WM_COMMAND, ID_FIND_DUPLICATES);
   EXPECT_EQ(pickers, 2);
+  // A whole run: D:'s two copies listed, the window closed, the main window
+  // enabled and tracking again.
+  ASSERT_TRUE(PutBytes("D:\\a.dat", Pattern(3000, 1)));
+  ASSERT_TRUE(PutBytes("D:\\b.dat", Pattern(3000, 1)));
+  letters = "D";
+  pickerAnswer = IDOK;
+  closeResult = true;
+  main->SendMessage(WM_COMMAND, ID_FIND_DUPLICATES);
+  EXPECT_EQ(pickers, 3);
+  EXPECT_EQ(resultRows, 2);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(::IsWindowEnabled(main->m_hWnd));
+  EXPECT_FALSE(main->HoverPaused());
+  closeResult = false;
+  pickerAnswer = IDC_DUPES_CANCEL;
   main->DestroyWindow();
 
   // "Du&plicates" of the Disk Analysis window: ignored while the finder
   // runs; the next tool rescans first.
-  ASSERT_TRUE(PutBytes("D:\\a.dat", Pattern(3000, 1)));
   CAnalysisDialog analysis("D:\\");
   ASSERT_TRUE(analysis.Create(CAnalysisDialog::kTemplate));
   catcher.Ignore(analysis.m_hWnd);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "disk-reporter/cleanup/DuplicatesDialog.h"
 #include "disk-reporter/controls/ReporterFont.h"
 #include "disk-reporter/dialogs/AboutInfoDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
@@ -553,6 +554,11 @@ void CCorvaniteDialog::OnAbout() {
 void CCorvaniteDialog::RunAbout() {
   CAboutInfoDialog about(this);
   about.DoModal();
+}
+
+void CCorvaniteDialog::RunFindDuplicates() {
+  CDuplicatesDialog finder(this);
+  finder.DoModal();
 }
 
 void CCorvaniteDialog::OnFindDuplicates() {

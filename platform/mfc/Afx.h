@@ -8,6 +8,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/Controls.h"
+#include "platform/mfc/ListCtrl.h"
 #include "platform/mfc/MessageMap.h"
 #include "platform/mfc/PropertySheet.h"
 #include "platform/mfc/RuntimeClass.h"

@@ -46,6 +46,9 @@ class CWnd : public CCmdTarget {
   BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                 const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
   virtual BOOL DestroyWindow();
+  // Called by CreateEx before the window is made: may change the class,
+  // styles or place in `cs`; FALSE cancels the creation.
+  virtual BOOL PreCreateWindow(CREATESTRUCTA& cs) { return TRUE; }
 
   // Thin calls of the API.
   LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const {
@@ -88,6 +91,8 @@ class CWnd : public CCmdTarget {
   void CenterWindow(CWnd* alternateOwner = nullptr);
 
   void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+  // WM_SETREDRAW: FALSE stops the window drawing until TRUE (then invalidate it).
+  void SetRedraw(BOOL redraw = TRUE) { SendMessage(WM_SETREDRAW, redraw); }
   void InvalidateRect(LPCRECT r, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, r, erase); }
   void UpdateWindow() { ::UpdateWindow(m_hWnd); }
   BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }

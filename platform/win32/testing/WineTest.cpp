@@ -118,12 +118,14 @@ void MessageBoxCatcher::Handle(HWND box) {
   }
   boxes_.push_back(b);
   if (onShow) onShow(box);
-  int answer = IDOK;
-  if (!answers_.empty()) {
+  int answer = answerFor ? answerFor(box, b) : 0;
+  pending_.erase(std::remove(pending_.begin(), pending_.end(), box), pending_.end());
+  if (answer < 0) return;
+  if (answer == 0 && answers_.empty()) answer = IDOK;
+  if (answer == 0) {
     answer = answers_.front();
     answers_.pop_front();
   }
-  pending_.erase(std::remove(pending_.begin(), pending_.end(), box), pending_.end());
   // A message box ends with the button's id; IDOK also works on boxes whose
   // only button is OK.
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
@@ -200,6 +202,15 @@ std::wstring Wide(const std::string& s) {
   return w;
 }
 }  // namespace
+
+std::string HostFolder(const char* variable) {
+  char v[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA(variable, v, MAX_PATH) || v[0] != '/') return {};
+  std::string p = std::string("\\\\?\\unix") + v;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
 
 bool WriteFileOfSize(const std::string& path, std::uint64_t bytes, char fill) {
   HANDLE f = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -54,6 +54,10 @@ class MessageBoxCatcher {
   const std::vector<Box>& Boxes() const { return boxes_; }
   void Clear() { boxes_.clear(); }
   std::function<void(HWND)> onShow;
+  // When set, chooses the answer for a box before the queue does: a
+  // button id, 0 to take the queue's answer, -1 to post nothing (a window
+  // the test drives itself, or one that must stay).
+  std::function<int(HWND, const Box&)> answerFor;
 
  private:
   static LRESULT CALLBACK CbtProc(int code, WPARAM wp, LPARAM lp);
@@ -77,6 +81,11 @@ bool SaveWindowShot(HWND wnd, const std::string& name);
 // tests. Wine 8 reports 0 through GetGuiResources and takes a handle's low
 // word as the handle, so every slot is asked.
 std::string LiveGdiObjects();
+
+// The host folder named by environment variable `variable` (a Unix path),
+// through Wine's "\\?\unix" paths (test prefixes have no drive for the
+// host's root); empty when the variable is unset or not absolute.
+std::string HostFolder(const char* variable);
 
 // File helpers for fixtures (UTF-8 paths).
 bool WriteFileOfSize(const std::string& path, std::uint64_t bytes, char fill = 'x');

@@ -592,7 +592,8 @@ void CAnalysisDialog::OnDiskClean() {
   m_bBusy = 1;
   if (m_nFiles != 0) {
     if (m_bChildRan) OnRefresh();
-    if (!m_bAborted && m_nFiles != 0) {
+    // A close during that rescan ends the window: no tool opens behind it.
+    if (!m_bAborted && !m_nCloseResult && m_nFiles != 0) {
       m_bChildRunning = 1;
       RunDiskClean();
       m_bChildRan = 1;
@@ -606,7 +607,7 @@ void CAnalysisDialog::OnDuplicates() {
   if (m_bBusy || m_bScanning) return;
   m_bBusy = 1;
   if (m_bChildRan) OnRefresh();
-  if (!m_bAborted) {
+  if (!m_bAborted && !m_nCloseResult) {
     m_bChildRunning = 1;
     RunFindDuplicates();
     m_bChildRan = 1;

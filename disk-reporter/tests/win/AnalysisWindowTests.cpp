@@ -494,6 +494,31 @@ class InterruptingFileSystem : public Win32ScanFileSystem {
   }
 };
 
+// A close during the rescan a tool asks for first ends the window; the tool
+// never opens behind it.
+TEST_F(AnalysisWindow, ACloseDuringTheRescanBeforeAToolOpensNoTool) {
+  int pickers = 0;
+  wintest::MessageBoxCatcher catcher;
+  catcher.answerFor = [&pickers](HWND box, const wintest::MessageBoxCatcher::Box&) {
+    if (!::GetDlgItem(box, IDC_DUPES_PICK_LIST)) return 0;
+    ++pickers;
+    return IDC_DUPES_CANCEL;
+  };
+  InterruptingFileSystem fs;
+  CAnalysisDialog::s_pFileSystem = &fs;
+  auto dlg = Open("M:\\");
+  catcher.Ignore(dlg->m_hWnd);
+  dlg->OnDuplicates();
+  ASSERT_EQ(pickers, 1);
+  ASSERT_TRUE(dlg->ChildRan());
+  fs.entries = 0;
+  fs.atTen = [](HWND w) { PostMessageA(w, WM_COMMAND, IDCANCEL, 0); };
+  dlg->OnDuplicates();
+  EXPECT_FALSE(IsWindowVisible(dlg->m_hWnd));
+  EXPECT_EQ(pickers, 1);
+  dlg->DestroyWindow();
+}
+
 TEST_F(AnalysisWindow, CloseOrQuitDuringTheFirstScanStopsItAndEndsTheWindow) {
   InterruptingFileSystem fs;
   CAnalysisDialog::s_pFileSystem = &fs;

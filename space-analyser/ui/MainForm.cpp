@@ -367,7 +367,11 @@ void TMainForm::RunCommandLine() {
   if (Params.empty()) {
     RunModal(ScheduledRozuDaCheck);
   } else if (Params.size() == 2) {
-    RunScan(Params[1]);
+    std::string refusal = ScanFolderRefusal(Params[1]);
+    if (!refusal.empty())
+      vcl::MessageDlg(refusal, vcl::TMsgDlgType::Error, vcl::mbOK);
+    else
+      RunScan(Params[1]);
   } else {
     OpenScan(Params[0]);
   }

@@ -25,6 +25,7 @@
 #include "platform/win32/ErrorText.h"
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -504,12 +505,17 @@ void AppendItem(std::string& out, const TDiskItem& item, const std::string& sep)
 }
 
 // Writes to a temporary file beside the target, then puts it in the
-// target's place; on any failure the temporary file is removed and the
-// target is left as it was.
+// target's place with the old file's attributes (mode bits on POSIX); on any
+// failure the temporary file is removed and the target is left as it was.
 class AtomicFile {
  public:
   explicit AtomicFile(const std::string& target) : target_(target) {
 #ifdef _WIN32
+    DWORD old = GetFileAttributesA(target.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && !(old & FILE_ATTRIBUTE_DIRECTORY))
+      keep_ = old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     std::string dir = ".";
     std::size_t slash = target.find_last_of("\\/");
     if (slash != std::string::npos) dir = target.substr(0, slash + 1);
@@ -528,6 +534,9 @@ class AtomicFile {
     temp_ = target + ".XXXXXX";
     fd_ = mkstemp(&temp_[0]);
     if (fd_ < 0) throw EEngineError(OpenErrorText(target, "create"));
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+      ::fchmod(fd_, old.st_mode & 07777);
 #endif
   }
   ~AtomicFile() {
@@ -556,6 +565,15 @@ class AtomicFile {
     HANDLE f = file_;
     file_ = INVALID_HANDLE_VALUE;
     if (!CloseHandle(f)) Failed("write");
+    if (keep_ != INVALID_FILE_ATTRIBUTES) {
+      // Windows refuses to move over a read-only file; Wine's rename would not.
+      if (keep_ & FILE_ATTRIBUTE_READONLY) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        Failed("replace");
+      }
+      DWORD attrs = keep_ & ~FILE_ATTRIBUTE_READONLY;
+      if (!SetFileAttributesA(temp_.c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL)) Failed("write");
+    }
     if (!MoveFileExA(temp_.c_str(), target_.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       Failed("replace");
@@ -593,6 +611,7 @@ class AtomicFile {
   bool committed_ = false;
 #ifdef _WIN32
   HANDLE file_ = INVALID_HANDLE_VALUE;
+  DWORD keep_ = INVALID_FILE_ATTRIBUTES;  // the old target's attributes, when there was one
 #else
   int fd_ = -1;
 #endif
@@ -670,7 +689,7 @@ void Apply(TScanDisk& scan, Loaded& in) {
   scan.FolderCount = in.FolderCount;
 }
 
-void Load(TScanDisk& scan, LineSource& src) {
+void Load(TScanDisk& scan, LineSource& src, const std::function<void()>& beforeReplace) {
   Loaded in;
   try {
     ReadScan(src, in);
@@ -678,21 +697,22 @@ void Load(TScanDisk& scan, LineSource& src) {
     in.Root.reset();
     throw EEngineError("Out of memory");
   }
+  if (beforeReplace) beforeReplace();
   Apply(scan, in);
 }
 }  // namespace
 
-void TScanDisk::LoadFromMemory(std::string_view bytes) {
+void TScanDisk::LoadFromMemory(std::string_view bytes, const std::function<void()>& beforeReplace) {
   MemoryLines src(bytes);
-  Load(*this, src);
+  Load(*this, src, beforeReplace);
 }
 
-void TScanDisk::LoadFromFile(const std::string& fileName) {
+void TScanDisk::LoadFromFile(const std::string& fileName, const std::function<void()>& beforeReplace) {
   std::unique_ptr<FileLines> src;
   try {
     src = std::make_unique<FileLines>(fileName);
   } catch (const std::bad_alloc&) {
     throw EEngineError("Out of memory");
   }
-  Load(*this, *src);
+  Load(*this, *src, beforeReplace);
 }

@@ -14,12 +14,13 @@ bool IsExistingFile(const std::string& name) {
 
 AlarmSound::~AlarmSound() { Stop(); }
 
-AlarmSound::LoadResult AlarmSound::Load(const std::string& fileName) {
-  if (!IsExistingFile(fileName)) return LoadResult::Missing;
-  HANDLE f = CreateFileA(fileName.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+namespace {
+// Reads at most kMaxBytes + 1 bytes of the file; false when it cannot be opened.
+bool ReadHead(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
+  HANDLE f = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return LoadResult::CannotOpen;
-  std::vector<std::uint8_t> bytes(kMaxBytes + 1);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  bytes.assign(AlarmSound::kMaxBytes + 1, 0);
   DWORD got = 0, total = 0;
   while (
       total < bytes.size() &&
@@ -28,8 +29,28 @@ AlarmSound::LoadResult AlarmSound::Load(const std::string& fileName) {
     total += got;
   CloseHandle(f);
   bytes.resize(total);
-  // A file larger than the limit is never handed to the player.
-  bool ok = total <= kMaxBytes && IsPlayableWave(bytes.data(), bytes.size());
+  return true;
+}
+
+// A file larger than the limit is never handed to the player.
+bool IsPlayableSound(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() <= AlarmSound::kMaxBytes && IsPlayableWave(bytes.data(), bytes.size());
+}
+}  // namespace
+
+AlarmSound::FileCheck AlarmSound::Check(const std::string& fileName) {
+  if (!IsExistingFile(fileName)) return FileCheck::Missing;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadHead(fileName, bytes)) return FileCheck::CannotOpen;
+  if (bytes.size() > kMaxBytes) return FileCheck::TooLarge;
+  return IsPlayableSound(bytes) ? FileCheck::Playable : FileCheck::NotWave;
+}
+
+AlarmSound::LoadResult AlarmSound::Load(const std::string& fileName) {
+  if (!IsExistingFile(fileName)) return LoadResult::Missing;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadHead(fileName, bytes)) return LoadResult::CannotOpen;
+  bool ok = IsPlayableSound(bytes);
   Stop();  // the player may still be reading the old bytes
   data_ = std::move(bytes);
   playable_ = ok;

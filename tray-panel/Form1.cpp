@@ -223,12 +223,6 @@ void TForm1::ComputeDiskTotals() {
   PaintBox1->SetHint(free);
 }
 
-std::string TForm1::FormatDiskSize(std::int64_t bytes) const {
-  DiskUnit unit = Mb1->Checked() ? DiskUnit::Mb : Kb1->Checked() ? DiskUnit::Kb : DiskUnit::Bytes;
-  int decimals = N22->Checked() ? 2 : N12->Checked() ? 1 : 0;
-  return lumibar::FormatDiskSize(bytes, unit, decimals, Separators);
-}
-
 // ---- the refresh -----------------------------------------------------------------
 
 void TForm1::RefreshPanel() {

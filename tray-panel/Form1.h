@@ -74,7 +74,6 @@ class TForm1 : public vcl::TForm {
   void GetDriveSpace(const std::string& root, std::int64_t& total, std::int64_t& free);
   std::int64_t DriveTotalMb(char letter);
   std::int64_t DriveFreeBytes(char letter);
-  std::string FormatDiskSize(std::int64_t bytes) const;
   void PaintAlarmedDrives();
   void PaintBox1Paint();
   void LoadAlarmSound();

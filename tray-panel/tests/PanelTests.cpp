@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/vcl/GraphicControls.h"
-#include "tray-panel/AboutBox.h"
+#include "tray-panel/ui/AboutBox.h"
 #include "tray-panel/engine/PanelFigures.h"
 #include "tray-panel/tests/PanelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "tray-panel/AlarmSound.h"
+#include "tray-panel/ui/AlarmSound.h"
 
 #include <windows.h>
 #include <mmsystem.h>

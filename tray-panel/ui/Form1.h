@@ -12,9 +12,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicControls.h"
 #include "platform/vcl/Menus.h"
-#include "tray-panel/AlarmSound.h"
-#include "tray-panel/PanelSystem.h"
-#include "tray-panel/TaskIcon.h"
+#include "tray-panel/ui/AlarmSound.h"
+#include "tray-panel/ui/PanelSystem.h"
+#include "tray-panel/ui/TaskIcon.h"
 #include "tray-panel/engine/PanelFigures.h"
 
 namespace lumibar {

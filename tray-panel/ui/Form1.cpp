@@ -1,5 +1,5 @@
 // TForm1: components, start-up, the refresh timer and the refresh.
-#include "tray-panel/Form1.h"
+#include "tray-panel/ui/Form1.h"
 
 #include <algorithm>
 

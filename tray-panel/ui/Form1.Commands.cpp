@@ -1,5 +1,5 @@
 // TForm1: the popup menu, its commands and prompts, and the stored settings.
-#include "tray-panel/Form1.h"
+#include "tray-panel/ui/Form1.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,7 +8,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/InputBox.h"
 #include "platform/vcl/Registry.h"
-#include "tray-panel/AboutBox.h"
+#include "tray-panel/ui/AboutBox.h"
 #include "tray-panel/engine/PanelGeometry.h"
 #include "tray-panel/engine/PanelSettings.h"
 

@@ -1,9 +1,11 @@
-// Builds a tree of folders and files on T:, then in one process times, in
-// turns, TScanDisk::Scan and a bare FindFirstFileA/FindNextFileA walk of the
-// same tree, and prints their ratio, the heap bytes per scanned item, and
-// the time of each of the five views and of loading the saved scan as
-// ratios to the scan.
-//   analyser_engine_bench [--quick]   (quick: a small tree)
+// Builds a tree of folders and files on T: (BenchTree.h), then in one
+// process times, in turns, TScanDisk::Scan and a bare FindFirstFileA/
+// FindNextFileA walk of the same tree, and prints their ratio, the heap
+// bytes per scanned item, the time of each of the five views, of loading the
+// saved scan and of releasing the tree, as ratios to the scan.
+//   analyser_engine_bench [--quick | FILES]   (quick: 2,000 files; default 200,000)
+// For a million files build the tree on the host first (make-tree.py) and
+// map it: WINE_TEST_DRIVES="t=hd@DIR" scripts/wine-test.sh ... 1000000
 #include <windows.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/analyser-engine/BenchTree.h"
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/engine/SortDisplay.h"
 
@@ -27,32 +30,6 @@ double Now() {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
   return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
-
-// Top folders, subfolders in each, files in each subfolder.
-void BuildTree(const std::string& root, int tops, int subs, int files) {
-  CreateDirectoryA(root.c_str(), nullptr);
-  unsigned n = 0;
-  char path[MAX_PATH];
-  for (int t = 0; t < tops; ++t) {
-    std::snprintf(path, sizeof path, "%s\\d%03d", root.c_str(), t);
-    CreateDirectoryA(path, nullptr);
-    for (int s = 0; s < subs; ++s) {
-      std::snprintf(path, sizeof path, "%s\\d%03d\\sub%03d", root.c_str(), t, s);
-      CreateDirectoryA(path, nullptr);
-      for (int f = 0; f < files; ++f, ++n) {
-        char file[MAX_PATH];
-        std::snprintf(file, sizeof file, "%s\\file%04d.dat", path, f);
-        HANDLE h = CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) continue;
-        LARGE_INTEGER size;
-        size.QuadPart = (n * 7919u) % 200000u;  // sparse on the host: no data written
-        SetFilePointerEx(h, size, nullptr, FILE_BEGIN);
-        SetEndOfFile(h);
-        CloseHandle(h);
-      }
-    }
-  }
 }
 
 // The baseline: list every folder with FindFirstFileA/FindNextFileA.
@@ -97,17 +74,18 @@ unsigned long long HeapInUse() {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  // 200,000 files in 10,000 folders (100 top folders of 100 subfolders of
-  // 20 files); quick: 2,000 files in 100 folders.
-  const int tops = quick ? 10 : 100, subs = quick ? 10 : 100, files = 20;
+  bool quick = false;
+  const long long files = benchtree::FilesFromArgs(argc, argv, 2000, 200000, quick);
   const std::string root = "T:\\bench";
-  const int rounds = 3;
+  const int rounds = files > 500000 ? 2 : 3;
 
   double t0 = Now();
-  BuildTree(root, tops, subs, files);
-  std::printf("tree: %d files in %d folders under %s (made in %.1f s)%s\n", tops * subs * files,
-              tops * subs + tops, root.c_str(), Now() - t0, quick ? " [quick]" : "");
+  if (!benchtree::Build(root, files)) {
+    std::printf("cannot build the tree under %s\n", root.c_str());
+    return 1;
+  }
+  std::printf("tree: %lld files under %s (ready in %.1f s)%s\n", files, root.c_str(), Now() - t0,
+              quick ? " [quick]" : "");
 
   long long walkFiles = 0, walkBytes = 0;
   BareWalk(root, walkFiles, walkBytes);  // warms the host's caches
@@ -179,5 +157,12 @@ int main(int argc, char** argv) {
   }
   std::printf("load saved scan: %.3f s = %.2f of the scan (target at most 0.3)\n", bestLoad,
               bestLoad / bestScan);
+  DeleteFileA(saved.c_str());
+
+  double a = Now();
+  ReleaseDiskTree(scan.Root);
+  scan.Root = nullptr;
+  const double release = Now() - a;
+  std::printf("release the tree: %.3f s = %.2f of the scan\n", release, release / bestScan);
   return 0;
 }

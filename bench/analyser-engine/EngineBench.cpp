@@ -15,22 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/analyser-engine/BenchTree.h"
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/engine/SortDisplay.h"
 
 namespace {
 
-double Now() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
+using bench::Now;
 
 // The baseline: list every folder with FindFirstFileA/FindNextFileA.
 void BareWalk(const std::string& root, long long& files, long long& bytes) {

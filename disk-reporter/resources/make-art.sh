@@ -75,3 +75,11 @@ icon() {  # file bar-colour
 }
 icon corvanite.ico 'rgb(240,120,60)'
 icon tray.ico 'rgb(60,160,240)'
+
+# "ABOUTDLG": the About box's logo, 248 x 74: a disk with a usage bar beside the name.
+out aboutdlg.bmp 248x74 'rgb(40,44,70)' \
+  -fill 'rgb(70,80,110)' -draw 'roundrectangle 10,14 66,58 6,6' \
+  -fill 'rgb(200,205,215)' -draw 'rectangle 16,24 60,34' -fill 'rgb(60,160,240)' -draw 'rectangle 16,24 44,34' \
+  -fill 'rgb(80,220,80)' -draw 'rectangle 50,44 58,48' \
+  -font $bold -pointsize 22 -fill 'rgb(255,255,255)' -draw "text 80,40 'Corvanite'" \
+  -font $font -pointsize 9 -fill 'rgb(190,200,230)' -draw "text 82,58 'disk-state reporter'"

@@ -68,7 +68,7 @@ double TFloatSpinEdit::Value() const {
 void TFloatSpinEdit::SetValue(double v) {
   if (max_ > min_) v = std::clamp(v, min_, max_);
   last_ = v;
-  edit_->SetText(Format(v));
+  edit_->SetText(ValueText(v));
 }
 
 void TFloatSpinEdit::SetRange(double min, double max) {
@@ -90,6 +90,18 @@ bool TFloatSpinEdit::HandleNotify(NMHDR* hdr, LRESULT& result) {
   SetValue(Value() + nm->iDelta * increment_);
   result = 1;
   return true;
+}
+
+// ---- TSpinEdit ----------------------------------------------------------------------
+
+int TSpinEdit::IntValue() const { return static_cast<int>(std::nearbyint(Value())); }
+
+void TSpinEdit::SetIntValue(long long v) { SetValue(static_cast<double>(v)); }
+
+std::string TSpinEdit::ValueText(double v) const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", std::nearbyint(v));
+  return buf;
 }
 
 // ---- TDirectoryEdit -------------------------------------------------------------------

@@ -4,7 +4,12 @@
 #include <windows.h>
 
 #include "platform/vcl/Forms.h"
+#include "space-analyser/ui/AboutDlg.h"
+#include "space-analyser/ui/JunkEditDlg.h"
 #include "space-analyser/ui/MainForm.h"
+#include "space-analyser/ui/PropertiesFrm.h"
+#include "space-analyser/ui/RozuDaDlg.h"
+#include "space-analyser/ui/ScanPropsDlg.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -16,7 +21,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app.SetHelpFile("Tolm.hlp");
   app.CreateForm(MainForm);
   MainForm->Params = SplitCommandLine(GetCommandLineA());
+  app.CreateForm(AboutDlg);
   app.CreateForm(ScanSettingsDlg);
+  app.CreateForm(PropertiesFrm);
+  app.CreateForm(ScanPropsDlg);
+  app.CreateForm(RozuDaDlg);
+  app.CreateForm(JunkEditDlg);
   app.Run();
   app.DestroyForms();
   return 0;

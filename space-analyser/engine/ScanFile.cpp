@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "space-analyser/engine/AtomicFile.h"
 #include "space-analyser/engine/FormatSettings.h"
 #include "space-analyser/engine/Parser.h"
 #include "space-analyser/engine/ScanDisk.h"
@@ -504,119 +505,6 @@ void AppendItem(std::string& out, const TDiskItem& item, const std::string& sep)
   out += item.Deleted ? " 1\r\n" : " 0\r\n";
 }
 
-// Writes to a temporary file beside the target, then puts it in the
-// target's place with the old file's attributes (mode bits on POSIX); on any
-// failure the temporary file is removed and the target is left as it was.
-class AtomicFile {
- public:
-  explicit AtomicFile(const std::string& target) : target_(target) {
-#ifdef _WIN32
-    DWORD old = GetFileAttributesA(target.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES && !(old & FILE_ATTRIBUTE_DIRECTORY))
-      keep_ = old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
-                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-    std::string dir = ".";
-    std::size_t slash = target.find_last_of("\\/");
-    if (slash != std::string::npos) dir = target.substr(0, slash + 1);
-    char temp[MAX_PATH + 16];
-    if (dir.size() > MAX_PATH - 14 || !GetTempFileNameA(dir.c_str(), "cdl", 0, temp))
-      throw EEngineError(OpenErrorText(target, "create"));
-    temp_ = temp;
-    file_ =
-        CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) {
-      std::string text = OpenErrorText(target, "create");
-      DeleteFileA(temp);
-      throw EEngineError(text);
-    }
-#else
-    temp_ = target + ".XXXXXX";
-    fd_ = mkstemp(&temp_[0]);
-    if (fd_ < 0) throw EEngineError(OpenErrorText(target, "create"));
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-      ::fchmod(fd_, old.st_mode & 07777);
-#endif
-  }
-  ~AtomicFile() {
-    if (!committed_) Abandon();
-  }
-
-  void Write(const std::string& bytes) {
-#ifdef _WIN32
-    DWORD done = 0;
-    if (!WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) ||
-        done != bytes.size())
-      Failed("write");
-#else
-    std::size_t off = 0;
-    while (off < bytes.size()) {
-      ssize_t n = ::write(fd_, bytes.data() + off, bytes.size() - off);
-      if (n <= 0) Failed("write");
-      off += static_cast<std::size_t>(n);
-    }
-#endif
-  }
-
-  void Commit() {
-#ifdef _WIN32
-    if (!FlushFileBuffers(file_)) Failed("write");
-    HANDLE f = file_;
-    file_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(f)) Failed("write");
-    if (keep_ != INVALID_FILE_ATTRIBUTES) {
-      // Windows refuses to move over a read-only file; Wine's rename would not.
-      if (keep_ & FILE_ATTRIBUTE_READONLY) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        Failed("replace");
-      }
-      DWORD attrs = keep_ & ~FILE_ATTRIBUTE_READONLY;
-      if (!SetFileAttributesA(temp_.c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL)) Failed("write");
-    }
-    if (!MoveFileExA(temp_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      Failed("replace");
-#else
-    if (::fsync(fd_) != 0) Failed("write");
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Failed("write");
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) Failed("replace");
-#endif
-    committed_ = true;
-  }
-
- private:
-  [[noreturn]] void Failed(const char* verb) {
-    std::string text = OpenErrorText(target_, verb);
-    Abandon();
-    committed_ = true;
-    throw EEngineError(text);
-  }
-  void Abandon() {
-#ifdef _WIN32
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
-    DeleteFileA(temp_.c_str());
-#else
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    ::unlink(temp_.c_str());
-#endif
-  }
-
-  std::string target_;
-  std::string temp_;
-  bool committed_ = false;
-#ifdef _WIN32
-  HANDLE file_ = INVALID_HANDLE_VALUE;
-  DWORD keep_ = INVALID_FILE_ATTRIBUTES;  // the old target's attributes, when there was one
-#else
-  int fd_ = -1;
-#endif
-};
-
 }  // namespace
 
 void TScanDisk::SaveToFile(const std::string& fileName) const {
@@ -630,7 +518,7 @@ void TScanDisk::SaveToFile(const std::string& fileName) const {
 
 void TScanDisk::Save(const std::string& fileName) const {
   const std::string sep = FormatSettings().DecimalSeparator;
-  AtomicFile file(fileName);
+  TAtomicFile file(fileName, [&](const char* verb) { return OpenErrorText(fileName, verb); });
   std::string out;
   out.reserve(1 << 17);
   out += kMagic;

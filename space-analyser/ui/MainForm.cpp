@@ -67,6 +67,7 @@ TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
   SaveDialog->SetDefaultExt("cdl");
   SaveDialog->SetTitle("Save As");
   SaveDialog->SetOptions(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING);
+  CreateShellRegistration();
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
   OnClose = [this](vcl::TCloseAction& a) { FormClose(a); };
@@ -80,9 +81,11 @@ TMainForm::~TMainForm() {
   if (ListView) ListView->Clear();
   delete FScanDisk;
   delete FSortDisplay;
+  delete FJunkList;
   delete FGraphDraw;
   FScanDisk = nullptr;
   FSortDisplay = nullptr;
+  FJunkList = nullptr;
   FGraphDraw = nullptr;
   if (MainForm == this) MainForm = nullptr;
 }
@@ -297,6 +300,26 @@ void TMainForm::CreatePanes() {
   Graph->OnDblClick = [this] { ListViewDblClick(); };
 }
 
+void TMainForm::CreateShellRegistration() {
+  vtnRegisterFileExt = new TvtnRegisterFileExt(this);
+  vtnRegisterFileExt->SetName("vtnRegisterFileExt");
+  vtnRegisterFileExt->Extension = ".cdl";
+  vtnRegisterFileExt->ID = "varnell.tolm";
+  vtnRegisterFileExt->NewMethod = nmNone;
+  vtnRegisterFileExt->FileType = "Cindertallow Scan";
+  vtnRegisterFileExt->IconSource = "%a";
+  vtnRegisterFileExt->IconIndex = 0;
+  vtnRegisterFileExt->Verbs.Clear();
+  vtnRegisterFileExt->Verbs.Add("open", "&Open", "\"%a\" \"%1\"");
+  vtnRegisterFileExt->Force = false;
+  vtnStaticContext = new TvtnStaticContext(this);
+  vtnStaticContext->SetName("vtnStaticContext");
+  vtnStaticContext->ID = "varnell.tolm";
+  vtnStaticContext->Options = ContextOption(coFolders);
+  vtnStaticContext->Verbs.Add("scan", "Scan with Cindertallow", "\"%a\" /s \"%1\"");
+  vtnStaticContext->Force = false;
+}
+
 void TMainForm::CreateStorage() {
   FormStorage = new vcl::TFormStorage(this, vcl::TFormStorage::DefaultIniFileName(), "MainWindow");
   for (vcl::TMenuItem* m : {ViewBarMenuItem, ViewDetailsmenuItem, ViewListMenuItem, ViewLocationsMenuItem,
@@ -333,12 +356,13 @@ void TMainForm::CreateStorage() {
 // ---- start-up, showing, closing --------------------------------------------------
 
 void TMainForm::FormCreate() {
-  // A failing shell registration must not keep the window from starting.
-  if (RegisterShell) {
-    try {
-      RegisterShell();
-    } catch (const std::exception&) {
-    }
+  // A failing registration (an unwritable HKEY_CLASSES_ROOT) is shown once
+  // and must not keep the window from starting.
+  try {
+    vtnRegisterFileExt->RegisterExtension();
+    vtnStaticContext->RegisterVerbs();
+  } catch (const std::exception& e) {
+    vcl::MessageDlg(e.what(), vcl::TMsgDlgType::Error, vcl::mbOK);
   }
   vcl::Application->OnHint = [this] { ShowHint(); };
   SetMessagePump([] { if (vcl::Application) vcl::Application->ProcessMessages(); });
@@ -349,7 +373,11 @@ void TMainForm::FormCreate() {
   SortList->SetItemIndex(ReadStoreInteger("Main", "Top", SortList->ItemIndex()));
   lastView_ = SortList->ItemIndex();
   ReportButton->SetDown(true);
+  FJunkList = new TJunkList;
   FGraphDraw = new TGraphDraw;
+  RozuDaSettings = [this] { RozuDaSettingsMenuItemClick(); };
+  RozuDaApplyNow = [this] { RozuDaApplyNowMenuItemClick(); };
+  ScheduledRozuDaCheck = [this] { RozuDaScheduledCheck(); };
 }
 
 void TMainForm::FormShow() {
@@ -407,6 +435,8 @@ void TMainForm::FormClose(vcl::TCloseAction& action) {
   FScanDisk = nullptr;
   delete FSortDisplay;
   FSortDisplay = nullptr;
+  delete FJunkList;
+  FJunkList = nullptr;
   delete FGraphDraw;
   FGraphDraw = nullptr;
 }

@@ -13,43 +13,12 @@
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
+#include "disk-reporter/tests/win/MainWindowFixture.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The real main window, created modeless in-process on the fixture drives
 // E: (fixed "DATA"), F: (CD "DISC"), G: (network "SHARE"), H: (floppy "FLOPPY").
 namespace {
-
-void StoreSettings(std::uint32_t drives, std::uint32_t cfg, int x = 6000, int y = 0) {
-  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
-  HKEY key;
-  RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                  nullptr);
-  const std::pair<const char*, DWORD> values[] = {{"Rev", 6},
-                                                  {"Interval", 1},
-                                                  {"Drives", drives},
-                                                  {"WinPosX", static_cast<DWORD>(x)},
-                                                  {"WinPosY", static_cast<DWORD>(y)},
-                                                  {"CfgVal1", cfg}};
-  for (const auto& [name, v] : values)
-    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
-  RegCloseKey(key);
-}
-
-DWORD StoredDword(const char* name) {
-  DWORD v = 0, size = 4;
-  RegGetValueA(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &v, &size);
-  return v;
-}
-
-constexpr std::uint32_t kFixtures = 0xF0;  // E: F: G: H:
-constexpr std::uint32_t kCfg = CFG_KEEP_SUBST | CFG_DETECT_CD | CFG_COLOR_WARNED;
-
-std::unique_ptr<CCorvaniteDialog> OpenMainWindow() {
-  auto dlg = std::make_unique<CCorvaniteDialog>();
-  EXPECT_TRUE(dlg->Create(IDD_CORVANITE));
-  wintest::PumpFor(50);
-  return dlg;
-}
 
 COLORREF ClientPixel(HWND wnd, int x, int y) {
   HDC dc = GetDC(wnd);

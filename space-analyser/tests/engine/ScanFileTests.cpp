@@ -24,21 +24,6 @@ using namespace enginetest;
 
 namespace {
 
-std::string TempPath(const std::string& name) {
-#ifdef _WIN32
-  return "C:\\" + name;
-#else
-  return ::testing::TempDir() + name;
-#endif
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;

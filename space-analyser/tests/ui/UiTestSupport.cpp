@@ -1,5 +1,6 @@
 #include "space-analyser/tests/ui/UiTestSupport.h"
 
+#include "platform/vcl/Registry.h"
 #include "platform/win32/testing/WineTest.h"
 
 namespace uitest {
@@ -13,13 +14,30 @@ vcl::TApplication& App() {
   return *app;
 }
 
+void ForgetState() {
+  vcl::TRegistry reg;
+  reg.DeleteKey("tolm.ini");
+  char windir[MAX_PATH];
+  GetWindowsDirectoryA(windir, MAX_PATH);
+  for (const std::string& ini : {vcl::TFormStorage::DefaultIniFileName(), std::string("RozudaPosition")})
+    DeleteFileA((std::string(windir) + "\\" + ini).c_str());
+  DeleteFileA(TMainForm::JunkFileName().c_str());
+}
+
 void StartProgram(const std::vector<std::string>& params) {
   App();
   MainForm = new TMainForm(nullptr);
   MainForm->DoCreate();
   MainForm->Params = params;
+  AboutDlg = new TAboutDlg(nullptr);
   ScanSettingsDlg = new TScanSettingsDlg(nullptr);
   ScanSettingsDlg->DoCreate();
+  PropertiesFrm = new TPropertiesFrm(nullptr);
+  ScanPropsDlg = new TScanPropsDlg(nullptr);
+  RozuDaDlg = new TRozuDaDlg(nullptr);
+  RozuDaDlg->DoCreate();
+  JunkEditDlg = new TJunkEditDlg(nullptr);
+  JunkEditDlg->DoCreate();
   MainForm->Show();
   wintest::PumpFor(50);
 }
@@ -30,9 +48,19 @@ void EndProgram() {
     wintest::PumpFor(20);
     delete MainForm;
   }
+  delete JunkEditDlg;
+  delete RozuDaDlg;
   delete ScanSettingsDlg;
+  delete AboutDlg;
+  delete PropertiesFrm;
+  delete ScanPropsDlg;
   MainForm = nullptr;
   ScanSettingsDlg = nullptr;
+  AboutDlg = nullptr;
+  PropertiesFrm = nullptr;
+  ScanPropsDlg = nullptr;
+  RozuDaDlg = nullptr;
+  JunkEditDlg = nullptr;
   StopRequested = false;
 }
 
@@ -75,6 +103,17 @@ std::vector<std::string> TreeChildTexts(vcl::TTreeView* tree, vcl::TTreeNode par
     v.push_back(tree->NodeText(n));
   return v;
 }
+
+std::string HostFolder(const char* variable) {
+  char v[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA(variable, v, MAX_PATH) || v[0] != '/') return {};
+  std::string p = std::string("\\\\?\\unix") + v;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
+bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<std::string> ListColumn(vcl::TListView* list, int col) {
   std::vector<std::string> v;

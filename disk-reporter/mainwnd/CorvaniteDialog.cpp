@@ -7,6 +7,7 @@
 #include "disk-reporter/controls/ReporterFont.h"
 #include "disk-reporter/dialogs/AboutInfoDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
+#include "disk-reporter/analysis/AnalysisDialog.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/volumes/VolumeList.h"
@@ -505,6 +506,11 @@ void CCorvaniteDialog::OnLButtonUp(UINT flags, CPoint point) {
   }
   OnCaptionButtonUp(point);
   Default();
+}
+
+void CCorvaniteDialog::RunDiskAnalysis(const char* root) {
+  CAnalysisDialog analysis(root);
+  analysis.DoModal();
 }
 
 void CCorvaniteDialog::SaveWindowState() {

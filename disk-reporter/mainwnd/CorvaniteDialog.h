@@ -156,7 +156,7 @@ class CCorvaniteDialog : public CDialog {
   void OnCaptionButtonUp(CPoint point);
   // The windows the commands open, each run modally with this window as
   // parent while its once-at-a-time flag and the hover pause are set.
-  void RunDiskAnalysis(const char* root) { (void)root; }
+  void RunDiskAnalysis(const char* root);
   // Runs the Settings window, then ApplySettingsFollowUp() before the
   // window's object goes.
   void RunSettings() {}

@@ -61,14 +61,15 @@ bool TFloatSpinEdit::Parse(const std::string& text, double& v) {
 
 double TFloatSpinEdit::Value() const {
   double v;
-  if (Parse(edit_->Text(), v)) last_ = v;
+  if (Parse(edit_->Text(), v)) last_ = whole_ ? std::round(v) : v;
   return std::clamp(last_, min_, std::max(min_, max_));
 }
 
 void TFloatSpinEdit::SetValue(double v) {
+  if (whole_) v = std::round(v);
   if (max_ > min_) v = std::clamp(v, min_, max_);
   last_ = v;
-  edit_->SetText(Format(v));
+  edit_->SetText(whole_ ? std::to_string(static_cast<long long>(v)) : Format(v));
 }
 
 void TFloatSpinEdit::SetRange(double min, double max) {

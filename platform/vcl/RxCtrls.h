@@ -27,6 +27,8 @@ class TFloatSpinEdit : public TWinControl {
   void SetValue(double v);
   void SetRange(double min, double max);
   void SetIncrement(double inc) { increment_ = inc; }
+  // Whole numbers only: values are rounded and shown without decimals.
+  void SetWholeNumbers(bool w) { whole_ = w; }
   void SetEnabled(bool e) override;
   HWND EditHandle() const;
   HWND UpDownHandle() const { return updown_; }
@@ -44,6 +46,7 @@ class TFloatSpinEdit : public TWinControl {
   HWND updown_ = nullptr;
   double min_ = 0, max_ = 0, increment_ = 1;
   mutable double last_ = 0;
+  bool whole_ = false;
 };
 
 class TDirectoryEdit : public TWinControl {

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include "platform/vcl/Forms.h"
+#include "space-analyser/output/OutputCommands.h"
+#include "space-analyser/output/PageSetupDlg.h"
 #include "space-analyser/ui/MainForm.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
@@ -16,7 +18,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app.SetHelpFile("Tolm.hlp");
   app.CreateForm(MainForm);
   MainForm->Params = SplitCommandLine(GetCommandLineA());
+  InstallOutputCommands(*MainForm);
   app.CreateForm(ScanSettingsDlg);
+  app.CreateForm(PageSetupDlg);
   app.Run();
   app.DestroyForms();
   return 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "space-analyser/engine/AtomicFile.h"
 #include "space-analyser/engine/FormatSettings.h"
 #include "space-analyser/engine/Parser.h"
 #include "space-analyser/engine/ScanDisk.h"
@@ -262,8 +263,6 @@ class MemoryLines : public LineSource {
   bool done_ = false;
 };
 
-std::string OpenErrorText(const std::string& fileName, const char* verb);
-
 // Reads a file in blocks, so a big file needs no copy of itself in memory.
 class FileLines : public LineSource {
  public:
@@ -334,15 +333,6 @@ class FileLines : public LineSource {
   std::size_t pos_ = 0;
   bool eof_ = false;
 };
-
-std::string OpenErrorText(const std::string& fileName, const char* verb) {
-#ifdef _WIN32
-  std::string sys = win32::SystemErrorText(GetLastError());
-#else
-  std::string sys = std::strerror(errno);
-#endif
-  return std::string("Cannot ") + verb + " file \"" + fileName + "\". " + sys;
-}
 
 // ---- loading -------------------------------------------------------------
 
@@ -503,100 +493,6 @@ void AppendItem(std::string& out, const TDiskItem& item, const std::string& sep)
   out += item.Deleted ? " 1\r\n" : " 0\r\n";
 }
 
-// Writes to a temporary file beside the target, then puts it in the
-// target's place; on any failure the temporary file is removed and the
-// target is left as it was.
-class AtomicFile {
- public:
-  explicit AtomicFile(const std::string& target) : target_(target) {
-#ifdef _WIN32
-    std::string dir = ".";
-    std::size_t slash = target.find_last_of("\\/");
-    if (slash != std::string::npos) dir = target.substr(0, slash + 1);
-    char temp[MAX_PATH + 16];
-    if (dir.size() > MAX_PATH - 14 || !GetTempFileNameA(dir.c_str(), "cdl", 0, temp))
-      throw EEngineError(OpenErrorText(target, "create"));
-    temp_ = temp;
-    file_ =
-        CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) {
-      std::string text = OpenErrorText(target, "create");
-      DeleteFileA(temp);
-      throw EEngineError(text);
-    }
-#else
-    temp_ = target + ".XXXXXX";
-    fd_ = mkstemp(&temp_[0]);
-    if (fd_ < 0) throw EEngineError(OpenErrorText(target, "create"));
-#endif
-  }
-  ~AtomicFile() {
-    if (!committed_) Abandon();
-  }
-
-  void Write(const std::string& bytes) {
-#ifdef _WIN32
-    DWORD done = 0;
-    if (!WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) ||
-        done != bytes.size())
-      Failed("write");
-#else
-    std::size_t off = 0;
-    while (off < bytes.size()) {
-      ssize_t n = ::write(fd_, bytes.data() + off, bytes.size() - off);
-      if (n <= 0) Failed("write");
-      off += static_cast<std::size_t>(n);
-    }
-#endif
-  }
-
-  void Commit() {
-#ifdef _WIN32
-    if (!FlushFileBuffers(file_)) Failed("write");
-    HANDLE f = file_;
-    file_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(f)) Failed("write");
-    if (!MoveFileExA(temp_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      Failed("replace");
-#else
-    if (::fsync(fd_) != 0) Failed("write");
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Failed("write");
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) Failed("replace");
-#endif
-    committed_ = true;
-  }
-
- private:
-  [[noreturn]] void Failed(const char* verb) {
-    std::string text = OpenErrorText(target_, verb);
-    Abandon();
-    committed_ = true;
-    throw EEngineError(text);
-  }
-  void Abandon() {
-#ifdef _WIN32
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
-    DeleteFileA(temp_.c_str());
-#else
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    ::unlink(temp_.c_str());
-#endif
-  }
-
-  std::string target_;
-  std::string temp_;
-  bool committed_ = false;
-#ifdef _WIN32
-  HANDLE file_ = INVALID_HANDLE_VALUE;
-#else
-  int fd_ = -1;
-#endif
-};
 
 }  // namespace
 

@@ -43,14 +43,6 @@ void MakeManyFolders() {
 
 bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// Stores wiped: every test starts as a first start.
-void ForgetState() {
-  vcl::TRegistry reg;
-  reg.DeleteKey("tolm.ini");
-  char windir[MAX_PATH];
-  GetWindowsDirectoryA(windir, MAX_PATH);
-  DeleteFileA((std::string(windir) + "\\" + vcl::TFormStorage::DefaultIniFileName()).c_str());
-}
 
 class MainWindow : public ::testing::Test {
  protected:

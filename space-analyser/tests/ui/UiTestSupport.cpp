@@ -1,5 +1,8 @@
 #include "space-analyser/tests/ui/UiTestSupport.h"
 
+#include "platform/vcl/Registry.h"
+#include "platform/vcl/RxCtrls.h"
+
 #include "platform/win32/testing/WineTest.h"
 
 namespace uitest {
@@ -11,6 +14,14 @@ vcl::TApplication& App() {
     return a;
   }();
   return *app;
+}
+
+void ForgetState() {
+  vcl::TRegistry reg;
+  reg.DeleteKey("tolm.ini");
+  char windir[MAX_PATH];
+  GetWindowsDirectoryA(windir, MAX_PATH);
+  DeleteFileA((std::string(windir) + "\\" + vcl::TFormStorage::DefaultIniFileName()).c_str());
 }
 
 void StartProgram(const std::vector<std::string>& params) {

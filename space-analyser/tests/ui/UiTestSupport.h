@@ -15,6 +15,9 @@ namespace uitest {
 
 vcl::TApplication& App();
 
+// Stores wiped (registry store and ini file): the next start is a first start.
+void ForgetState();
+
 // Creates the scan settings dialog and the main window (as the program
 // block does), with `params` as the command line, and shows the window.
 void StartProgram(const std::vector<std::string>& params = {});

@@ -76,6 +76,7 @@ TForm::~TForm() {
 void TForm::ApplyFrame() {
   DWORD style = (GetWindowLongA(Handle(), GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN | WS_DISABLED)) |
                 FrameStyle(border_);
+  if (!borderIcons_) style &= ~static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
   DWORD ex = FrameExStyle(border_) | WS_EX_CONTROLPARENT | (taskbar_ ? WS_EX_APPWINDOW : 0) |
              (stayOnTop_ ? WS_EX_TOPMOST : 0);
   SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>(style));
@@ -86,6 +87,11 @@ void TForm::ApplyFrame() {
 
 void TForm::SetBorderStyle(TBorderStyle b) {
   border_ = b;
+  ApplyFrame();
+}
+
+void TForm::SetBorderIcons(bool shown) {
+  borderIcons_ = shown;
   ApplyFrame();
 }
 

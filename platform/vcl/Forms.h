@@ -31,6 +31,8 @@ class TForm : public TWinControl {
   TBorderStyle BorderStyle() const { return border_; }
   void SetBorderStyle(TBorderStyle b);
   void SetStayOnTop(bool top);
+  // The caption bar's buttons (system menu, close box); default shown.
+  void SetBorderIcons(bool shown);
   bool StayOnTop() const { return stayOnTop_; }
   // No taskbar button of its own (the form is owned by the application's
   // hidden window). Default: only the main form has a button.
@@ -95,6 +97,7 @@ class TForm : public TWinControl {
   TBorderStyle border_ = TBorderStyle::Sizeable;
   TPosition position_ = TPosition::Designed;
   bool stayOnTop_ = false;
+  bool borderIcons_ = true;
   bool modal_ = false;
   bool taskbar_ = false;
   TWindowState pendingState_ = TWindowState::Normal;

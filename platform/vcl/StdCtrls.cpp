@@ -63,6 +63,14 @@ TEdit::TEdit(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent
   CreateHandle("EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
 }
 
+void TEdit::SetBorder(bool sunken) {
+  LONG ex = GetWindowLongA(Handle(), GWL_EXSTYLE);
+  ex = sunken ? (ex | WS_EX_CLIENTEDGE) : (ex & ~WS_EX_CLIENTEDGE);
+  SetWindowLongA(Handle(), GWL_EXSTYLE, ex);
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 bool TEdit::HandleCommand(WORD code) {
   if (code == EN_CHANGE && OnChange) OnChange();
   return code == EN_CHANGE;

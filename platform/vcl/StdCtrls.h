@@ -43,6 +43,9 @@ class TEdit : public TWinControl {
  public:
   TEdit(TComponent* owner, TWinControl* parent);
   void SetReadOnly(bool r) { SendMessageA(Handle(), EM_SETREADONLY, r, 0); }
+  // A sunken border (the default) or none. A read-only edit is drawn on
+  // the button-face colour, so a borderless one reads as selectable text.
+  void SetBorder(bool sunken);
   void SelectAll() { SendMessageA(Handle(), EM_SETSEL, 0, -1); }
   TNotifyEvent OnChange;
 

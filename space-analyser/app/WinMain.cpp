@@ -6,7 +6,10 @@
 #include "platform/vcl/Forms.h"
 #include "space-analyser/output/OutputCommands.h"
 #include "space-analyser/output/PageSetupDlg.h"
+#include "space-analyser/ui/AboutDlg.h"
 #include "space-analyser/ui/MainForm.h"
+#include "space-analyser/ui/PropertiesFrm.h"
+#include "space-analyser/ui/ScanPropsDlg.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -19,7 +22,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app.CreateForm(MainForm);
   MainForm->Params = SplitCommandLine(GetCommandLineA());
   InstallOutputCommands(*MainForm);
+  app.CreateForm(AboutDlg);
   app.CreateForm(ScanSettingsDlg);
+  app.CreateForm(PropertiesFrm);
+  app.CreateForm(ScanPropsDlg);
   app.CreateForm(PageSetupDlg);
   app.Run();
   app.DestroyForms();

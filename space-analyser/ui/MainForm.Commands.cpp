@@ -1,13 +1,16 @@
 // The main window's commands other than scanning: navigation, view changes,
 // display modes, the chart, enabling, selection, deletion, help and the
-// saved-scan file.
+// saved-scan file, and the Properties, Scan Properties and About boxes.
 #include <windows.h>
 // after windows.h
 #include <shellapi.h>
 
 #include "space-analyser/engine/GdiChartCanvas.h"
+#include "space-analyser/ui/AboutDlg.h"
 #include "space-analyser/ui/DisplayFill.h"
 #include "space-analyser/ui/MainForm.h"
+#include "space-analyser/ui/PropertiesFrm.h"
+#include "space-analyser/ui/ScanPropsDlg.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
 namespace {
@@ -180,20 +183,20 @@ void TMainForm::DeleteCommand(bool recycle) {
 }
 
 void TMainForm::EditPropertiesMenuItemClick() {
-  if (busy_) return;
-  if (TDisplayItem* item = SelectedItem())
-    if (ShowPropertiesBox) {
-      ModalCommand modal(*this);
-      ShowPropertiesBox(item);
-    }
+  if (busy_ || !PropertiesFrm) return;
+  TDisplayItem* item = SelectedItem();
+  if (!item) return;
+  ModalCommand modal(*this);
+  PropertiesFrm->Item = item;
+  PropertiesFrm->ShowModal();
+  PropertiesFrm->Item = nullptr;
 }
 
 void TMainForm::FileScanPropertiesMenuItemClick() {
-  if (busy_ || !FScanDisk) return;
-  if (ShowScanPropertiesBox) {
-    ModalCommand modal(*this);
-    ShowScanPropertiesBox(FScanDisk);
-  }
+  if (busy_ || !FScanDisk || !ScanPropsDlg) return;
+  ModalCommand modal(*this);
+  ScanPropsDlg->FScanDisk = FScanDisk;
+  ScanPropsDlg->ShowModal();
 }
 
 void TMainForm::Contents1Click() {
@@ -203,7 +206,13 @@ void TMainForm::Contents1Click() {
 }
 
 void TMainForm::AboutMenuItemClick() {
-  RunModal(ShowAboutBox);
+  if (busy_ || !AboutDlg) return;
+  ModalCommand modal(*this);
+  AboutDlg->Title->SetCaption("Disk Suite Cindertallow");
+  AboutDlg->Version->SetCaption("V3.0");
+  AboutDlg->Email->SetCaption("tolm@example.org");
+  AboutDlg->URL->SetCaption("http://www.example.org/tolm/");
+  AboutDlg->ShowModal();
 }
 
 void TMainForm::FileOpenMenuItemClick() {

@@ -70,6 +70,7 @@ TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
   ExportDialog = new vcl::TSaveDialog(this);
   PrintDialog = new vcl::TPrintDialog(this);
   PrinterSetupDialog = new vcl::TPrinterSetupDialog(this);
+  CreateShellRegistration();
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
   OnClose = [this](vcl::TCloseAction& a) { FormClose(a); };
@@ -300,6 +301,26 @@ void TMainForm::CreatePanes() {
   Graph->OnDblClick = [this] { ListViewDblClick(); };
 }
 
+void TMainForm::CreateShellRegistration() {
+  vtnRegisterFileExt = new TvtnRegisterFileExt(this);
+  vtnRegisterFileExt->SetName("vtnRegisterFileExt");
+  vtnRegisterFileExt->Extension = ".cdl";
+  vtnRegisterFileExt->ID = "varnell.tolm";
+  vtnRegisterFileExt->NewMethod = nmNone;
+  vtnRegisterFileExt->FileType = "Cindertallow Scan";
+  vtnRegisterFileExt->IconSource = "%a";
+  vtnRegisterFileExt->IconIndex = 0;
+  vtnRegisterFileExt->Verbs.Clear();
+  vtnRegisterFileExt->Verbs.Add("open", "&Open", "\"%a\" \"%1\"");
+  vtnRegisterFileExt->Force = false;
+  vtnStaticContext = new TvtnStaticContext(this);
+  vtnStaticContext->SetName("vtnStaticContext");
+  vtnStaticContext->ID = "varnell.tolm";
+  vtnStaticContext->Options = ContextOption(coFolders);
+  vtnStaticContext->Verbs.Add("scan", "Scan with Cindertallow", "\"%a\" /s \"%1\"");
+  vtnStaticContext->Force = false;
+}
+
 void TMainForm::CreateStorage() {
   FormStorage = new vcl::TFormStorage(this, vcl::TFormStorage::DefaultIniFileName(), "MainWindow");
   for (vcl::TMenuItem* m : {ViewBarMenuItem, ViewDetailsmenuItem, ViewListMenuItem, ViewLocationsMenuItem,
@@ -336,12 +357,13 @@ void TMainForm::CreateStorage() {
 // ---- start-up, showing, closing --------------------------------------------------
 
 void TMainForm::FormCreate() {
-  // A failing shell registration must not keep the window from starting.
-  if (RegisterShell) {
-    try {
-      RegisterShell();
-    } catch (const std::exception&) {
-    }
+  // A failing registration (an unwritable HKEY_CLASSES_ROOT) is shown once
+  // and must not keep the window from starting.
+  try {
+    vtnRegisterFileExt->RegisterExtension();
+    vtnStaticContext->RegisterVerbs();
+  } catch (const std::exception& e) {
+    vcl::MessageDlg(e.what(), vcl::TMsgDlgType::Error, vcl::mbOK);
   }
   vcl::Application->OnHint = [this] { ShowHint(); };
   SetMessagePump([] { if (vcl::Application) vcl::Application->ProcessMessages(); });

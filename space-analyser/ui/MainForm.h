@@ -20,6 +20,8 @@
 #include "space-analyser/engine/GraphDraw.h"
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/engine/SortDisplay.h"
+#include "space-analyser/shell/RegisterFileExt.h"
+#include "space-analyser/shell/StaticContext.h"
 
 class TMainForm : public vcl::TForm {
  public:
@@ -62,6 +64,10 @@ class TMainForm : public vcl::TForm {
   vcl::TSaveDialog* ExportDialog;  // both exports; no overwrite prompt
   vcl::TPrintDialog* PrintDialog;
   vcl::TPrinterSetupDialog* PrinterSetupDialog;
+  // Registration of the saved-scan file type and the folder "scan" verb,
+  // run first at every start.
+  TvtnRegisterFileExt* vtnRegisterFileExt;
+  TvtnStaticContext* vtnStaticContext;
 
   // Engine objects, created in FormCreate and released in FormClose.
   TScanDisk* FScanDisk = nullptr;
@@ -71,16 +77,11 @@ class TMainForm : public vcl::TForm {
   // The arguments after the program name (set from the command line).
   std::vector<std::string> Params;
 
-  // Call sites of the boxes and commands that other parts of the program
-  // provide (About, Properties, Scan Properties, clean-up rules, export,
-  // page setup and printing, the scheduled clean-up check, the shell
-  // registration). Unset: the command does nothing.
-  std::function<void()> ShowAboutBox;
-  std::function<void(TDisplayItem*)> ShowPropertiesBox;
-  std::function<void(TScanDisk*)> ShowScanPropertiesBox;
+  // Call sites of the commands that other parts of the program provide
+  // (clean-up rules, export, page setup and printing, the scheduled
+  // clean-up check). Unset: the command does nothing.
   std::function<void()> RozuDaSettings, RozuDaApplyNow, ScheduledRozuDaCheck;
   std::function<void()> ExportCommand, PageSetupCommand, PrinterSetupCommand, PrintCommand;
-  std::function<void()> RegisterShell;
 
   // Start-up, showing and closing.
   void FormCreate();
@@ -146,6 +147,7 @@ class TMainForm : public vcl::TForm {
   void CreateToolBar();
   void CreatePanes();
   void CreateStorage();
+  void CreateShellRegistration();
   void DeleteCommand(bool recycle);
   // Empties tree, list, chart and the view before the disk tree changes.
   void DiscardView();

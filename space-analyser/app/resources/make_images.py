@@ -3,7 +3,8 @@
 160x16), the 35 file images (fileimages.bmp, 560x16: seven groups of
 collection, collection selected, folder, folder selected, file; one group
 per size class 0-5 and a last one for deleted items) and the program icon
-(tolm.ico, 16x16 and 32x32). Magenta (255, 0, 255) is the transparent
+(tolm.ico, 16x16 and 32x32), and the 32x32 16-colour pictures of the
+Properties box (file.bmp, folder.bmp, item.bmp). Magenta (255, 0, 255) is the transparent
 colour of the strips. Run it after changing a picture; the outputs are
 committed."""
 import math
@@ -263,9 +264,45 @@ def ico_bytes(images):
     return struct.pack("<HHH", 0, 1, len(images)) + b"".join(entries) + b"".join(blobs)
 
 
+VGA = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
+       (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
+       (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+
+
+def bmp16_bytes(img):
+    """A 4-bit BMP on the 16 standard colours (each pixel the nearest)."""
+    def index(c):
+        return min(range(16), key=lambda i: sum((a - b) ** 2 for a, b in zip(VGA[i], c)))
+    row = ((img.w * 4 + 31) // 32) * 4
+    data = bytearray()
+    for y in range(img.h - 1, -1, -1):
+        line = bytearray(row)
+        for x in range(img.w):
+            line[x // 2] |= index(img.px[y][x]) << (0 if x % 2 else 4)
+        data += line
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in VGA)
+    info = struct.pack("<IiiHHIIiiII", 40, img.w, img.h, 1, 4, 0, len(data), 2835, 2835, 16, 16)
+    head = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(palette) + len(data), 0, 0, 14 + 40 + len(palette))
+    return head + info + palette + data
+
+
+def doubled(draw):
+    """A 16x16 drawing at twice its size (32x32)."""
+    small = Img(16, 16)
+    draw(small)
+    big = Img(32, 32)
+    for y in range(32):
+        for x in range(32):
+            big.px[y][x] = small.px[y // 2][x // 2]
+    return big
+
+
 if __name__ == "__main__":
     import os
     here = os.path.dirname(os.path.abspath(__file__))
     open(os.path.join(here, "toolbar.bmp"), "wb").write(bmp_bytes(toolbar()))
     open(os.path.join(here, "fileimages.bmp"), "wb").write(bmp_bytes(file_images()))
+    open(os.path.join(here, "file.bmp"), "wb").write(bmp16_bytes(doubled(file_page)))
+    open(os.path.join(here, "folder.bmp"), "wb").write(bmp16_bytes(doubled(lambda i: folder(i, False))))
+    open(os.path.join(here, "item.bmp"), "wb").write(bmp16_bytes(doubled(lambda i: collection(i, False))))
     open(os.path.join(here, "tolm.ico"), "wb").write(ico_bytes([icon_image(32), icon_image(16)]))

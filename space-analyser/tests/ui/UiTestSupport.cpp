@@ -29,8 +29,11 @@ void StartProgram(const std::vector<std::string>& params) {
   MainForm = new TMainForm(nullptr);
   MainForm->DoCreate();
   MainForm->Params = params;
+  AboutDlg = new TAboutDlg(nullptr);
   ScanSettingsDlg = new TScanSettingsDlg(nullptr);
   ScanSettingsDlg->DoCreate();
+  PropertiesFrm = new TPropertiesFrm(nullptr);
+  ScanPropsDlg = new TScanPropsDlg(nullptr);
   MainForm->Show();
   wintest::PumpFor(50);
 }
@@ -42,8 +45,14 @@ void EndProgram() {
     delete MainForm;
   }
   delete ScanSettingsDlg;
+  delete AboutDlg;
+  delete PropertiesFrm;
+  delete ScanPropsDlg;
   MainForm = nullptr;
   ScanSettingsDlg = nullptr;
+  AboutDlg = nullptr;
+  PropertiesFrm = nullptr;
+  ScanPropsDlg = nullptr;
   StopRequested = false;
 }
 

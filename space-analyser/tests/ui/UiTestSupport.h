@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/vcl/Forms.h"
+#include "space-analyser/ui/AboutDlg.h"
 #include "space-analyser/ui/MainForm.h"
+#include "space-analyser/ui/PropertiesFrm.h"
+#include "space-analyser/ui/ScanPropsDlg.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
 namespace uitest {
@@ -18,8 +21,8 @@ vcl::TApplication& App();
 // Stores wiped (registry store and ini file): the next start is a first start.
 void ForgetState();
 
-// Creates the scan settings dialog and the main window (as the program
-// block does), with `params` as the command line, and shows the window.
+// Creates the main window and the dialogs (as the program block does),
+// with `params` as the command line, and shows the window.
 void StartProgram(const std::vector<std::string>& params = {});
 // Closes the main window (storing its state) and deletes both forms.
 void EndProgram();

@@ -165,6 +165,54 @@ void MakeExportFixture() {
   SetFileAttributesA("C:\\ex\\mid.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
 }
 
+// The save dialog as the user answers it: the name typed and the filter
+// entry chosen (Wine's file dialog does not take a click sent from the
+// thread that runs it). Records what the export set before showing it.
+class AnsweredSaveDialog : public vcl::TSaveDialog {
+ public:
+  AnsweredSaveDialog(std::string typed, int choice)
+      : vcl::TSaveDialog(nullptr), typed_(std::move(typed)), choice_(choice) {}
+  bool Execute() override {
+    shownTitle = title_;
+    shownFilter = filter_;
+    shownExt = defaultExt_;
+    if (typed_.empty()) return false;  // cancelled
+    fileName_ = typed_;
+    filterIndex_ = choice_;
+    return true;
+  }
+  std::string shownTitle, shownFilter, shownExt;
+
+ private:
+  std::string typed_;
+  int choice_;
+};
+
+// Ends a common dialog left open, so that a dialog which does not take the
+// answer cannot hang the test.
+void CALLBACK EndStuckDialog(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND d = FindWindowA("#32770", nullptr)) EndDialog(d, IDCANCEL);
+}
+
+// Runs a menu command whose print or printer setup dialog is answered
+// with `answer` once it has settled; returns the boxes shown, the dialog
+// first, and `printer`, the printer it names.
+std::vector<wintest::MessageBoxCatcher::Box> AnswerPrintDialog(vcl::TMenuItem* item, int answer,
+                                                               std::string* printer = nullptr) {
+  wintest::MessageBoxCatcher boxes;
+  boxes.QueueAnswer(answer);
+  boxes.onShow = [printer](HWND dlg) {
+    wintest::PumpFor(300);
+    // The printer's name box: cmb4 in the print dialog, cmb1 in setup.
+    if (printer) *printer = wintest::DlgItemText(dlg, GetDlgItem(dlg, 0x473) ? 0x473 : 0x470);
+  };
+  UINT_PTR timer = SetTimer(nullptr, 0, 10000, EndStuckDialog);
+  ChooseMenu(item);
+  KillTimer(nullptr, timer);
+  wintest::PumpFor(50);
+  return boxes.Boxes();
+}
+
 class Output : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -432,6 +480,17 @@ TEST_F(Output, TextExportWritesEightyColumnLines) {
   EXPECT_EQ(text, expected);
   std::istringstream lines(text);
   for (std::string l; std::getline(lines, l);) EXPECT_EQ(l.size(), 81u) << l;  // 80 + CR
+
+  // Through the export's save dialog: the file holds exactly those bytes,
+  // an existing one replaced.
+  wintest::WriteTextFile("C:\\list.txt", "old contents, longer than the new ones by far, really by far, yes");
+  AnsweredSaveDialog dlg("C:\\list.txt", 1);
+  EXPECT_TRUE(TFileExport().ExportList(*MainForm->ListView, dlg));
+  EXPECT_EQ(dlg.shownExt, "txt");
+  EXPECT_EQ(dlg.shownFilter, "Text Files (*.txt)|*.txt");
+  EXPECT_EQ(ReadAll("C:\\list.txt"), expected);
+  AnsweredSaveDialog cancelled("", 1);
+  EXPECT_FALSE(TFileExport().ExportList(*MainForm->ListView, cancelled));
 }
 
 TEST_F(Output, GroupRowsAndAnEmptyList) {
@@ -579,6 +638,36 @@ TEST_F(Output, ImagesAreWrittenAndReadBack) {
     EXPECT_FALSE(at(1, midY));
   }
 
+  // The export asks with its title and filters; the chosen filter's
+  // extension replaces the typed one, and the name is offered next time.
+  struct Pick {
+    const char* typed;
+    int filter;
+    const char* written;
+  };
+  const Pick picks[] = {{"C:\\pic.bmp", 2, "C:\\pic.wmf"},
+                        {"C:\\pic.wmf", 3, "C:\\pic.emf"},
+                        {"C:\\pic", 1, "C:\\pic.bmp"},
+                        {"C:\\my.pics\\chart", 1, "C:\\my.pics\\chart.bmp"}};
+  wintest::MakeDirs("C:\\my.pics");
+  for (const Pick& p : picks) {
+    SCOPED_TRACE(p.typed);
+    DeleteFileA(p.written);
+    AnsweredSaveDialog dlg(p.typed, p.filter);
+    EXPECT_TRUE(TFileExport().ExportGraph(g, dlg, w, h));
+    EXPECT_EQ(dlg.shownTitle, "Export Image");
+    EXPECT_EQ(dlg.shownExt, "bmp");
+    EXPECT_EQ(dlg.shownFilter,
+              "Bitmap Files (*.bmp)|*.bmp|Windows Metafiles (*.wmf)|*.wmf|Enhanced Metafiles (*.emf)|*.emf");
+    EXPECT_EQ(dlg.FileName(), p.written);
+    EXPECT_TRUE(Exists(p.written));
+    if (std::string(p.typed) != p.written) EXPECT_FALSE(Exists(std::string(p.typed) + ".tmp"));
+  }
+  EXPECT_EQ(ReadAll("C:\\pic.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(ReadAll("C:\\pic.emf").substr(40, 4), " EMF");
+  AnsweredSaveDialog cancelled("", 1);
+  EXPECT_FALSE(TFileExport().ExportGraph(g, cancelled, w, h));
+
   // ImageMagick sees each file as what it is, at the chart's size.
   std::string bmpId = RunHost("identify -format '%m %w %h %z' '" + UnixPath("C:\\chart.bmp") + "'");
   EXPECT_EQ(bmpId, "BMP3 300 200 1") << bmpId;
@@ -689,6 +778,28 @@ TEST_F(Printing, TheChartPrintsOnOnePageAndKeepsTheWindowsHitTest) {
   EXPECT_EQ(g.BarWidth, bw);
   SendMessageA(MainForm->Graph->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(left + bw / 2, bottom - 3));
   EXPECT_EQ(g.Selected, 0);
+}
+
+TEST_F(Printing, FilePrintAndPrinterSetupShowTheSystemsDialogs) {
+  Start("C:\\ex", 0);
+  std::string printer;
+  auto setup = AnswerPrintDialog(MainForm->FilePrinterSetupMenuItem, IDCANCEL, &printer);
+  ASSERT_EQ(setup.size(), 1u);
+  EXPECT_EQ(printer, "Tolm Test PS");
+  // Cancelled: nothing printed.
+  auto cancelled = AnswerPrintDialog(MainForm->FilePrintMenuItem, IDCANCEL);
+  ASSERT_EQ(cancelled.size(), 1u);
+  wintest::PumpFor(200);
+  EXPECT_FALSE(Exists(kJob));
+  // Print (Ctrl+P's entry): the list of the shown folder, one page.
+  auto printed = AnswerPrintDialog(MainForm->FilePrintMenuItem, IDOK, &printer);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printer, "Tolm Test PS");
+  Job job = ReadJob();
+  EXPECT_EQ(job.pages, 1);
+  EXPECT_NE(job.text.find("C:\\ex\\big.bin"), std::string::npos) << job.text;
+  EXPECT_EQ(Occurrences(job.text, "KBytes)"), 1);
+  EXPECT_EQ(MainForm->FilePrintMenuItem->ShortCut(), vcl::ShortCut('P', vcl::scCtrl));
 }
 
 TEST_F(Printing, MarginsEmptyListsAndNarrowPagesPrintNothing) {

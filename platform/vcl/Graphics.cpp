@@ -11,7 +11,7 @@ TFont& TFont::operator=(const TFont& o) {
   if (this != &o) {
     name_ = o.name_;
     int mine = PixelsPerInch(), theirs = o.PixelsPerInch();
-    height_ = mine == theirs ? o.height_ : MulDiv(o.height_, mine, theirs);
+    height_ = mine == theirs ? o.height_ : MulDiv(o.Size(), mine, 72);
     style_ = o.style_;
     color_ = o.color_;
     charset_ = o.charset_;

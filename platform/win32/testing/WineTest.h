@@ -69,6 +69,11 @@ bool SaveWindowShot(HWND wnd, const std::string& name);
 // word as the handle, so every slot is asked.
 std::string LiveGdiObjects();
 
+// A printer of the test prefix: Wine's PostScript driver (with the PPD that
+// Wine carries inside winspool) printing into `port`, a file path of the
+// prefix, made the default printer. False when it cannot be set up.
+bool InstallFilePrinter(const std::string& name, const std::string& port);
+
 // File helpers for fixtures (UTF-8 paths).
 bool WriteFileOfSize(const std::string& path, std::uint64_t bytes, char fill = 'x');
 bool WriteTextFile(const std::string& path, const std::string& text);

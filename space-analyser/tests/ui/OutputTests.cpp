@@ -4,7 +4,6 @@
 // test prefix; the job is read back with Ghostscript's ps2ascii.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <winspool.h>
 
 #include <algorithm>
 #include <cstring>
@@ -72,43 +71,6 @@ std::string RunHost(const std::string& command, const std::string& output = "C:\
   CloseHandle(pi.hProcess);
   wintest::PumpUntil([&] { return Exists(output); }, 30000);
   return ReadAll(output);
-}
-
-// A printer of the test prefix: Wine's PostScript driver with the PPD that
-// Wine carries inside winspool, printing into `port`, a file of the prefix.
-// It is made the default printer.
-bool InstallFilePrinter(const std::string& name, const std::string& port) {
-  HMODULE spool = GetModuleHandleA("winspool.drv");
-  HRSRC res = spool ? FindResourceA(spool, MAKEINTRESOURCEA(1), "PPDFILE") : nullptr;
-  if (!res) return false;
-  const char* ppd = static_cast<const char*>(LoadResource(spool, res));
-  DWORD size = SizeofResource(spool, res);
-  if (const void* end = std::memchr(ppd, 0, size)) size = static_cast<DWORD>(static_cast<const char*>(end) - ppd);
-  wintest::MakeDirs("C:\\ppd");
-  std::string ppdFile = "C:\\ppd\\" + name + ".ppd";
-  if (!wintest::WriteTextFile(ppdFile, std::string(ppd, size))) return false;
-  DRIVER_INFO_3A di{};
-  di.cVersion = 3;
-  di.pName = const_cast<char*>(name.c_str());
-  di.pEnvironment = const_cast<char*>("Windows NT x86");
-  di.pDriverPath = const_cast<char*>("wineps.drv");
-  di.pDataFile = &ppdFile[0];
-  di.pConfigFile = const_cast<char*>("wineps.drv");
-  di.pDefaultDataType = const_cast<char*>("RAW");
-  if (!AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&di), APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY) &&
-      GetLastError() != ERROR_PRINTER_DRIVER_ALREADY_INSTALLED)
-    return false;
-  PRINTER_INFO_2A p{};
-  p.pPrinterName = const_cast<char*>(name.c_str());
-  p.pPortName = const_cast<char*>(port.c_str());
-  p.pDriverName = const_cast<char*>(name.c_str());
-  p.pPrintProcessor = const_cast<char*>("winprint");
-  p.pDatatype = const_cast<char*>("RAW");
-  p.pParameters = p.pShareName = p.pSepFile = const_cast<char*>("");
-  HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&p));
-  if (h) ClosePrinter(h);
-  else if (GetLastError() != ERROR_PRINTER_ALREADY_EXISTS) return false;
-  return SetDefaultPrinterA(name.c_str()) != FALSE;
 }
 
 const char* const kJob = "C:\\out\\job.ps";
@@ -388,6 +350,25 @@ TEST(PageSetup, ControlsRangesAndDefaults) {
   dlg.Show();
   wintest::PumpFor(100);
   wintest::SaveWindowShot(dlg.Handle(), "tolm-page-setup");
+
+  // "Change" opens the system's font dialog on the printer font; Cancel
+  // keeps it, OK takes the chosen font and shows it in the example.
+  for (int answer : {IDCANCEL, IDOK}) {
+    wintest::MessageBoxCatcher boxes;
+    boxes.QueueAnswer(answer);
+    boxes.onShow = [](HWND) { wintest::PumpFor(300); };
+    UINT_PTR timer = SetTimer(nullptr, 0, 10000, EndStuckDialog);
+    dlg.ChangeBtn->Click();
+    KillTimer(nullptr, timer);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Font");
+    if (answer == IDCANCEL) EXPECT_EQ(dlg.FontDialog->Font().Name(), "MS Sans Serif");
+  }
+  // (Wine's dialog offers its first face when the given one is not listed.)
+  const vcl::TFont& chosen = dlg.FontDialog->Font();
+  EXPECT_GT(chosen.Size(), 0);
+  EXPECT_EQ(wintest::WindowText(dlg.Example->Handle()),
+            chosen.Name() + " " + std::to_string(chosen.Size()) + "pts");
 }
 
 TEST(PageSetup, OkStoresTheValuesAndANewDialogReadsThem) {
@@ -718,7 +699,7 @@ class Printing : public Output {
     Output::SetUp();
     wintest::MakeDirs("C:\\out");
     DeleteFileA(kJob);
-    ASSERT_TRUE(InstallFilePrinter("Tolm Test PS", kJob));
+    ASSERT_TRUE(wintest::InstallFilePrinter("Tolm Test PS", kJob));
   }
 };
 

@@ -17,12 +17,7 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+std::string ReadAll(const std::string& path) { return wintest::ReadFileBytes(path); }
 
 int Pages(const std::string& ps) {
   int n = 0;

@@ -3,6 +3,8 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 
 namespace wintest {
@@ -296,5 +298,12 @@ bool InstallFilePrinter(const std::string& name, const std::string& port) {
   return SetDefaultPrinterA(name.c_str()) != FALSE;
 }
 
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
 
 }  // namespace wintest

@@ -77,6 +77,8 @@ bool InstallFilePrinter(const std::string& name, const std::string& port);
 // File helpers for fixtures (UTF-8 paths).
 bool WriteFileOfSize(const std::string& path, std::uint64_t bytes, char fill = 'x');
 bool WriteTextFile(const std::string& path, const std::string& text);
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
 bool MakeDirs(const std::string& path);
 // Removes a folder tree (or file); missing paths are fine.
 void RemoveTree(const std::string& path);

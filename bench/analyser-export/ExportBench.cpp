@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   TScanDisk& scan = *MainForm->FScanDisk;
   scan.RootPath = dir;
   scan.FileMask = "*.*";
-  double best_scan = 1e9, best_export = 1e9;
+  double best_scan = 1e9, best_export = 1e9, best_cells = 1e9;
   std::size_t bytes = 0;
   int rounds = quick ? 2 : 3;
   for (int r = 0; r < rounds; ++r) {
@@ -70,19 +70,24 @@ int main(int argc, char** argv) {
     MainForm->FSortDisplay->BuildView(vkFoldersByTotal);
     MainForm->ShowItem(MainForm->FSortDisplay->Root);
     // The export as File > Export writes it: the text, whole, into place.
+    // Its first part is making the rows' cells (as showing them all would).
     double t2 = Now();
+    const int rows = MainForm->ListView->Count();
+    for (int row = 0; row < rows; ++row) MainForm->ListView->Cell(row, 0);
+    double tc = Now();
     std::string text = TFileExport::ListText(*MainForm->ListView);
     AtomicFile out(dir + "-list.txt");
     out.Write(text);
     out.Commit();
     double t3 = Now();
+    best_cells = std::min(best_cells, tc - t2);
     bytes = text.size();
     best_scan = std::min(best_scan, t1 - t0);
     best_export = std::min(best_export, t3 - t2);
   }
   std::printf("files: %d, list rows: %d, text: %zu bytes\n", files, MainForm->ListView->Count(), bytes);
   std::printf("scan:                %8.3f s\n", best_scan);
-  std::printf("text export:         %8.3f s\n", best_export);
+  std::printf("text export:         %8.3f s (of it the rows' cells %.3f s)\n", best_export, best_cells);
   std::printf("export / scan ratio: %8.3f (target <= 0.2)\n", best_export / best_scan);
   app.DestroyForms();
   return 0;

@@ -25,7 +25,10 @@ bool TFontDialog::Execute() {
   return true;
 }
 
-bool TPrintDialog::Execute() { return Run(PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE); }
+// The job goes to the chosen printer: no "Print to file" choice.
+bool TPrintDialog::Execute() {
+  return Run(PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE);
+}
 
 bool TPrintDialog::Run(DWORD flags) {
   TPrinter& printer = Printer();

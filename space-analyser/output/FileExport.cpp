@@ -45,9 +45,10 @@ std::string TFileExport::RowCell(const vcl::TListView& list, int row, int col) {
   return list.VirtualRows() ? list.Cell(row, col) : list.ItemText(row, col);
 }
 
-std::string TFileExport::RowName(const vcl::TListView& list, int row) {
+const std::string& TFileExport::RowName(const vcl::TListView& list, int row) {
+  static const std::string none;
   auto* item = static_cast<const TDisplayItem*>(list.Data(row));
-  if (!item) return {};
+  if (!item) return none;
   return item->Kind != ikCollection && item->DiskItem ? item->DiskItem->Path : item->Name;
 }
 
@@ -55,16 +56,22 @@ std::string TFileExport::ListText(const vcl::TListView& list) {
   std::string out;
   const int n = list.Count();
   out.reserve(static_cast<std::size_t>(n) * 82);
+  // The shown cells, without copies for a list of virtual rows.
+  std::string scratch;
+  auto cell = [&](int row, int col) -> const std::string& {
+    if (list.VirtualRows()) return list.Cell(row, col);
+    return scratch = list.ItemText(row, col);
+  };
   for (int row = 0; row < n; ++row) {
-    out += PadString(RowName(list, row), 26, false, pmCutMiddle);
+    AppendPadded(out, RowName(list, row), 26, false, pmCutMiddle);
     out += ' ';
-    out += PadString(RowCell(list, row, TypeColumn), 17, false, pmCutEnd);
+    AppendPadded(out, cell(row, TypeColumn), 17, false, pmCutEnd);
     out += ' ';
-    out += PadString(RowCell(list, row, SizeColumn), 9, true, pmCutEnd);
+    AppendPadded(out, cell(row, SizeColumn), 9, true, pmCutEnd);
     out += ' ';
-    out += PadString(RowCell(list, row, DateColumn), 20, false, pmCutEnd);
+    AppendPadded(out, cell(row, DateColumn), 20, false, pmCutEnd);
     out += ' ';
-    out += PadString(RowCell(list, row, AttrColumn), 4, false, pmCutEnd);
+    AppendPadded(out, cell(row, AttrColumn), 4, false, pmCutEnd);
     out += "\r\n";
   }
   return out;

@@ -34,7 +34,7 @@ class TFileExport {
   // A row's name text (the full path of a file or folder, a group's name)
   // and the text the list shows in column `col` (2 size, 3 type, 4 date,
   // 5 attributes).
-  static std::string RowName(const vcl::TListView& list, int row);
+  static const std::string& RowName(const vcl::TListView& list, int row);
   static std::string RowCell(const vcl::TListView& list, int row, int col);
   enum { SizeColumn = 2, TypeColumn = 3, DateColumn = 4, AttrColumn = 5 };
 };

@@ -15,7 +15,14 @@ std::vector<std::size_t> CharStarts(const std::string& s) {
 }  // namespace
 
 std::string PadString(const std::string& text, int width, bool rightAligned, std::uint8_t mode) {
-  if (width <= 0) return {};
+  std::string out;
+  AppendPadded(out, text, width, rightAligned, mode);
+  return out;
+}
+
+void AppendPadded(std::string& out, const std::string& text, int width, bool rightAligned,
+                  std::uint8_t mode) {
+  if (width <= 0) return;
   const std::size_t w = static_cast<std::size_t>(width);
   // Plain ASCII needs no table of character starts.
   bool ascii = true;
@@ -26,14 +33,21 @@ std::string PadString(const std::string& text, int width, bool rightAligned, std
   const std::size_t length = ascii ? text.size() : starts.size() - 1;
   auto at = [&](std::size_t ch) { return ascii ? ch : starts[ch]; };
 
-  if (length == w) return text;
-  if (length < w) {
-    std::string pad(w - length, ' ');
-    return rightAligned ? pad + text : text + pad;
+  if (length == w) {
+    out += text;
+  } else if (length < w) {
+    if (rightAligned) out.append(w - length, ' ');
+    out += text;
+    if (!rightAligned) out.append(w - length, ' ');
+  } else if (w <= 3) {
+    out.append(w, ' ');
+  } else if (mode == pmCutEnd) {
+    out.append(text, 0, at(w - 3));
+    out += "...";
+  } else {
+    const std::size_t keep = w - 3, head = keep / 2, tail = keep - head;
+    out.append(text, 0, at(head));
+    out += "...";
+    out.append(text, at(length - tail), std::string::npos);
   }
-  if (w <= 3) return std::string(w, ' ');
-  const std::size_t keep = w - 3;
-  if (mode == pmCutEnd) return text.substr(0, at(keep)) + "...";
-  const std::size_t head = keep / 2, tail = keep - head;
-  return text.substr(0, at(head)) + "..." + text.substr(at(length - tail));
 }

@@ -14,3 +14,6 @@ enum TPadMode : std::uint8_t { pmCutMiddle = 1, pmCutEnd = 2 };
 // exceeds gives that many blanks. Characters are counted and cut whole,
 // never a byte of one.
 std::string PadString(const std::string& text, int width, bool rightAligned, std::uint8_t mode);
+// The same, appended to `out`.
+void AppendPadded(std::string& out, const std::string& text, int width, bool rightAligned,
+                  std::uint8_t mode);

@@ -469,20 +469,6 @@ TEST_F(Output, TextExportWritesEightyColumnLines) {
   EXPECT_FALSE(TFileExport().ExportList(*MainForm->ListView, cancelled));
 }
 
-TEST_F(Output, GroupRowsAndAnEmptyList) {
-  Start("C:\\ex", 3);  // files by type: groups
-  ASSERT_GT(MainForm->ListView->Count(), 0);
-  std::string text = TFileExport::ListText(*MainForm->ListView);
-  std::istringstream lines(text);
-  std::string first;
-  std::getline(lines, first);
-  // Name, type and size; date and attributes blank.
-  EXPECT_EQ(first.substr(0, 27), std::string(MainForm->ListView->ItemText(0)) + std::string(26 - MainForm->ListView->ItemText(0).size(), ' ') + " ");
-  EXPECT_EQ(first.substr(55), std::string(25, ' ') + "\r");
-  vcl::TListView empty(nullptr, MainForm);
-  EXPECT_EQ(TFileExport::ListText(empty), "");
-}
-
 // Reads a BMP file: the header fields and a pixel probe (true = black).
 struct Bmp {
   BITMAPFILEHEADER fh{};
@@ -505,6 +491,59 @@ Bmp ReadBmp(const std::string& path) {
     std::memcpy(&b.ih, b.bytes.data() + sizeof b.fh, sizeof b.ih);
   }
   return b;
+}
+
+TEST_F(Output, FileExportWritesWhatTheWindowShowsAndSaysWhyItFailed) {
+  Start("C:\\ex", 0);
+  vcl::TSaveDialog* own = MainForm->ExportDialog;
+  struct Case {
+    vcl::TMenuItem* mode;
+    const char* typed;
+    const char* head;  // start of the file written; nullptr: an error box
+  };
+  const Case cases[] = {
+      {MainForm->ViewDetailsmenuItem, "C:\\cmd.txt", "C:\\ex\\big.bin "},
+      {MainForm->ViewListMenuItem, "C:\\cmd2.txt", "C:\\ex\\big.bin "},
+      {MainForm->ViewPieMenuItem, "C:\\cmd.bmp", "BM"},
+      {MainForm->ViewBarMenuItem, "C:\\missing\\cmd.bmp", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ChooseMenu(c.mode);
+    AnsweredSaveDialog dlg(c.typed, 1);
+    MainForm->ExportDialog = &dlg;
+    wintest::MessageBoxCatcher boxes;
+    ChooseMenu(MainForm->FileExportMenuItem);
+    MainForm->ExportDialog = own;
+    if (c.head) {
+      EXPECT_TRUE(boxes.Boxes().empty());
+      EXPECT_EQ(ReadAll(c.typed).substr(0, std::strlen(c.head)), c.head);
+    } else {
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
+      EXPECT_NE(boxes.Boxes()[0].text.find("Cannot create file \"C:\\missing\\cmd.bmp\""), std::string::npos)
+          << boxes.Boxes()[0].text;
+      EXPECT_FALSE(Exists(c.typed));
+    }
+  }
+  // The picture has the paint box's size.
+  Bmp bmp = ReadBmp("C:\\cmd.bmp");
+  EXPECT_EQ(bmp.ih.biWidth, MainForm->Graph->ClientWidth());
+  EXPECT_EQ(bmp.ih.biHeight, MainForm->Graph->ClientHeight());
+}
+
+TEST_F(Output, GroupRowsAndAnEmptyList) {
+  Start("C:\\ex", 3);  // files by type: groups
+  ASSERT_GT(MainForm->ListView->Count(), 0);
+  std::string text = TFileExport::ListText(*MainForm->ListView);
+  std::istringstream lines(text);
+  std::string first;
+  std::getline(lines, first);
+  // Name, type and size; date and attributes blank.
+  EXPECT_EQ(first.substr(0, 27), std::string(MainForm->ListView->ItemText(0)) + std::string(26 - MainForm->ListView->ItemText(0).size(), ' ') + " ");
+  EXPECT_EQ(first.substr(55), std::string(25, ' ') + "\r");
+  vcl::TListView empty(nullptr, MainForm);
+  EXPECT_EQ(TFileExport::ListText(empty), "");
 }
 
 // A metafile played back into a white 24-bit bitmap of w x h; true = dark pixel.

@@ -13,47 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/engine/SortDisplay.h"
 
 namespace {
 
-double Now() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
-
-// Top folders, subfolders in each, files in each subfolder.
-void BuildTree(const std::string& root, int tops, int subs, int files) {
-  CreateDirectoryA(root.c_str(), nullptr);
-  unsigned n = 0;
-  char path[MAX_PATH];
-  for (int t = 0; t < tops; ++t) {
-    std::snprintf(path, sizeof path, "%s\\d%03d", root.c_str(), t);
-    CreateDirectoryA(path, nullptr);
-    for (int s = 0; s < subs; ++s) {
-      std::snprintf(path, sizeof path, "%s\\d%03d\\sub%03d", root.c_str(), t, s);
-      CreateDirectoryA(path, nullptr);
-      for (int f = 0; f < files; ++f, ++n) {
-        char file[MAX_PATH];
-        std::snprintf(file, sizeof file, "%s\\file%04d.dat", path, f);
-        HANDLE h = CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) continue;
-        LARGE_INTEGER size;
-        size.QuadPart = (n * 7919u) % 200000u;  // sparse on the host: no data written
-        SetFilePointerEx(h, size, nullptr, FILE_BEGIN);
-        SetEndOfFile(h);
-        CloseHandle(h);
-      }
-    }
-  }
-}
+using bench::BuildTree;
+using bench::Now;
 
 // The baseline: list every folder with FindFirstFileA/FindNextFileA.
 void BareWalk(const std::string& root, long long& files, long long& bytes) {
@@ -105,7 +72,7 @@ int main(int argc, char** argv) {
   const int rounds = 3;
 
   double t0 = Now();
-  BuildTree(root, tops, subs, files);
+  BuildTree(root, tops, subs, files, [](unsigned n) { return static_cast<LONGLONG>((n * 7919u) % 200000u); });
   std::printf("tree: %d files in %d folders under %s (made in %.1f s)%s\n", tops * subs * files,
               tops * subs + tops, root.c_str(), Now() - t0, quick ? " [quick]" : "");
 

@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     for (int row = 0; row < rows; ++row) MainForm->ListView->Cell(row, 0);
     double tc = Now();
     std::string text = TFileExport::ListText(*MainForm->ListView);
-    AtomicFile out(dir + "-list.txt");
+    const std::string target = dir + "-list.txt";
+    TAtomicFile out(target, [&](const char* verb) { return OpenErrorText(target, verb); }, "exp");
     out.Write(text);
     out.Commit();
     double t3 = Now();

@@ -5,10 +5,10 @@
 // which would draw an 8-pixel cell, so the size is asked for in points.
 #include <windows.h>
 
-inline HFONT CreateReporterFont(int weight) {
+inline HFONT CreateReporterFont(int weight, bool underline = false) {
   HDC dc = ::GetDC(nullptr);
   const int dpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
   if (dc) ::ReleaseDC(nullptr, dc);
-  return ::CreateFontA(-::MulDiv(8, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, 0,
+  return ::CreateFontA(-::MulDiv(8, dpi, 72), 0, 0, 0, weight, FALSE, underline, FALSE, ANSI_CHARSET, 0,
                        0, 0, 0, "MS Sans Serif");
 }

@@ -75,3 +75,32 @@ icon() {  # file bar-colour
 }
 icon corvanite.ico 'rgb(240,120,60)'
 icon tray.ico 'rgb(60,160,240)'
+
+# Disk Analysis buttons, 32 x 32 pairs (hover brighter than normal) on the
+# face colour, which the button maps to its own.
+button() {  # name colour draw...
+  local name=$1 colour=$2; shift 2
+  out "$name-normal.bmp" 32x32 'rgb(192,192,192)' -fill "$colour" -stroke 'rgb(60,60,70)' "$@"
+  out "$name-hover.bmp" 32x32 'rgb(192,192,192)' -fill "$colour" -stroke 'rgb(60,60,70)' "$@" \
+    -fill 'rgba(255,255,255,0.35)' -stroke none -draw 'rectangle 0,0 31,31' -fill none \
+    -stroke 'rgb(40,90,200)' -draw 'rectangle 0,0 31,31'
+}
+button checker 'rgb(90,150,220)' -draw 'circle 16,16 16,4' -fill 'rgb(230,230,240)' -draw 'circle 16,16 16,12' \
+  -stroke 'rgb(200,40,40)' -strokewidth 2 -draw 'line 16,16 25,7'
+button diskclean 'rgb(230,200,90)' -draw 'polygon 8,26 24,26 21,10 11,10' -draw 'line 16,10 16,3' \
+  -stroke 'rgb(120,90,40)' -draw 'line 11,16 21,16' -draw 'line 10,21 22,21'
+button duplicates 'rgb(250,250,250)' -draw 'rectangle 5,5 19,23' -draw 'rectangle 12,10 26,28' \
+  -stroke 'rgb(120,120,130)' -draw 'line 15,15 23,15' -draw 'line 15,19 23,19' -draw 'line 15,23 23,23'
+button refresh 'rgb(60,170,80)' -fill none -stroke 'rgb(40,140,60)' -strokewidth 4 \
+  -draw 'arc 6,6 26,26 30,330' -fill 'rgb(40,140,60)' -stroke none -draw 'polygon 22,2 30,12 20,14'
+button close 'rgb(210,60,60)' -draw 'roundrectangle 5,5 27,27 4,4' -stroke white -strokewidth 3 \
+  -draw 'line 11,11 21,21' -draw 'line 21,11 11,21'
+button up 'rgb(240,200,80)' -draw 'polygon 3,12 12,12 14,9 29,9 29,27 3,27' -fill 'rgb(40,90,200)' \
+  -stroke none -draw 'polygon 16,12 24,20 19,20 19,25 13,25 13,20 8,20'
+# "ABOUTDLG": the About box's logo, 248 x 74: a disk with a usage bar beside the name.
+out aboutdlg.bmp 248x74 'rgb(40,44,70)' \
+  -fill 'rgb(70,80,110)' -draw 'roundrectangle 10,14 66,58 6,6' \
+  -fill 'rgb(200,205,215)' -draw 'rectangle 16,24 60,34' -fill 'rgb(60,160,240)' -draw 'rectangle 16,24 44,34' \
+  -fill 'rgb(80,220,80)' -draw 'rectangle 50,44 58,48' \
+  -font $bold -pointsize 22 -fill 'rgb(255,255,255)' -draw "text 80,40 'Corvanite'" \
+  -font $font -pointsize 9 -fill 'rgb(190,200,230)' -draw "text 82,58 'disk-state reporter'"

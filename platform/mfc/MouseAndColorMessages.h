@@ -4,6 +4,7 @@
 //   afx_msg void OnMouseMove(UINT flags, CPoint point);
 //   afx_msg void OnLButtonDown(UINT flags, CPoint point);
 //   afx_msg void OnLButtonUp(UINT flags, CPoint point);
+//   afx_msg void OnRButtonUp(UINT flags, CPoint point);
 //   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);  // CTLCOLOR_xxx
 #include <windows.h>
 
@@ -22,6 +23,7 @@
 #define ON_WM_MOUSEMOVE() MFC_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
 #define ON_WM_LBUTTONDOWN() MFC_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() MFC_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
+#define ON_WM_RBUTTONUP() MFC_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
 
 #define MFC_CTLCOLOR_ENTRY(message, kind)                                                  \
   {message, 0, 0, 0, MFC_THUNK(CDC dc_(reinterpret_cast<HDC>(wParam_));                    \

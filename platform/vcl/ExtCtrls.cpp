@@ -59,11 +59,33 @@ void TPanel::SetBevelOuter(TBevelCut b) {
   Invalidate();
 }
 
+void TPanel::SetAlignment(UINT dtAlign) {
+  align_ = dtAlign;
+  Invalidate();
+}
+
 void TPanel::Paint(TCanvas& canvas) {
-  if (bevel_ == TBevelCut::None) return;
   RECT r{0, 0, ClientWidth(), ClientHeight()};
-  DrawEdge(canvas.Handle(), &r, bevel_ == TBevelCut::Raised ? BDR_RAISEDOUTER : BDR_SUNKENOUTER,
-           BF_RECT);
+  if (bevel_ != TBevelCut::None)
+    DrawEdge(canvas.Handle(), &r, bevel_ == TBevelCut::Raised ? BDR_RAISEDOUTER : BDR_SUNKENOUTER,
+             BF_RECT);
+  std::string text = Text();
+  if (text.empty()) return;
+  canvas.TextExtent(text);  // selects the panel's font
+  HDC dc = canvas.Handle();
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  COLORREF oldColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  InflateRect(&r, -4, 0);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            align_ | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SetTextColor(dc, oldColour);
+  SetBkMode(dc, oldMode);
+}
+
+LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT r = TWinControl::WndProc(msg, wp, lp);
+  if (msg == WM_SETTEXT) Invalidate();  // the caption is painted by the panel
+  return r;
 }
 
 TPaintBox::TPaintBox(TComponent* owner, TWinControl* parent) : TWinControl(owner, parent) {

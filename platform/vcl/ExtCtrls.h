@@ -32,12 +32,17 @@ class TPanel : public TWinControl {
  public:
   TPanel(TComponent* owner, TWinControl* parent);
   void SetBevelOuter(TBevelCut b);
+  // Where the caption (the window text) is drawn: DT_LEFT, DT_CENTER or
+  // DT_RIGHT, on one line, vertically centred.
+  void SetAlignment(UINT dtAlign);
 
  protected:
   void Paint(TCanvas& canvas) override;
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   TBevelCut bevel_ = TBevelCut::None;
+  UINT align_ = DT_CENTER;
 };
 
 class TPaintBox : public TWinControl {

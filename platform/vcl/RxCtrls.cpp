@@ -61,15 +61,14 @@ bool TFloatSpinEdit::Parse(const std::string& text, double& v) {
 
 double TFloatSpinEdit::Value() const {
   double v;
-  if (Parse(edit_->Text(), v)) last_ = whole_ ? std::round(v) : v;
+  if (Parse(edit_->Text(), v)) last_ = v;
   return std::clamp(last_, min_, std::max(min_, max_));
 }
 
 void TFloatSpinEdit::SetValue(double v) {
-  if (whole_) v = std::round(v);
   if (max_ > min_) v = std::clamp(v, min_, max_);
   last_ = v;
-  edit_->SetText(whole_ ? std::to_string(static_cast<long long>(v)) : Format(v));
+  edit_->SetText(ValueText(v));
 }
 
 void TFloatSpinEdit::SetRange(double min, double max) {
@@ -91,6 +90,18 @@ bool TFloatSpinEdit::HandleNotify(NMHDR* hdr, LRESULT& result) {
   SetValue(Value() + nm->iDelta * increment_);
   result = 1;
   return true;
+}
+
+// ---- TSpinEdit ----------------------------------------------------------------------
+
+int TSpinEdit::IntValue() const { return static_cast<int>(std::nearbyint(Value())); }
+
+void TSpinEdit::SetIntValue(long long v) { SetValue(static_cast<double>(v)); }
+
+std::string TSpinEdit::ValueText(double v) const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", std::nearbyint(v));
+  return buf;
 }
 
 // ---- TDirectoryEdit -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the RX Library pieces: a real-number spin edit (edit box
-// with an up-down control; own parsing, stepping and clamping), a folder
+// with an up-down control; own parsing, stepping and clamping) and its
+// whole-number form, a folder
 // edit (edit box with a browse button opening the system's folder
 // picker), and TFormStorage, which keeps a form's placement and chosen
 // properties in a section of an ini file.
@@ -25,10 +26,10 @@ class TFloatSpinEdit : public TWinControl {
   // that is no number reads as the last valid value.
   double Value() const;
   void SetValue(double v);
+  // The text a value is shown with (Format; whole-number edits: no decimals).
+  virtual std::string ValueText(double v) const { return Format(v); }
   void SetRange(double min, double max);
   void SetIncrement(double inc) { increment_ = inc; }
-  // Whole numbers only: values are rounded and shown without decimals.
-  void SetWholeNumbers(bool w) { whole_ = w; }
   void SetEnabled(bool e) override;
   HWND EditHandle() const;
   HWND UpDownHandle() const { return updown_; }
@@ -46,7 +47,16 @@ class TFloatSpinEdit : public TWinControl {
   HWND updown_ = nullptr;
   double min_ = 0, max_ = 0, increment_ = 1;
   mutable double last_ = 0;
-  bool whole_ = false;
+};
+
+// A spin edit of whole numbers: values are rounded to the nearest whole
+// number and shown without decimals.
+class TSpinEdit : public TFloatSpinEdit {
+ public:
+  TSpinEdit(TComponent* owner, TWinControl* parent) : TFloatSpinEdit(owner, parent) {}
+  int IntValue() const;
+  void SetIntValue(long long v);
+  std::string ValueText(double v) const override;
 };
 
 class TDirectoryEdit : public TWinControl {

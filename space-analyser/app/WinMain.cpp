@@ -7,8 +7,10 @@
 #include "space-analyser/output/OutputCommands.h"
 #include "space-analyser/output/PageSetupDlg.h"
 #include "space-analyser/ui/AboutDlg.h"
+#include "space-analyser/ui/JunkEditDlg.h"
 #include "space-analyser/ui/MainForm.h"
 #include "space-analyser/ui/PropertiesFrm.h"
+#include "space-analyser/ui/RozuDaDlg.h"
 #include "space-analyser/ui/ScanPropsDlg.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
@@ -26,6 +28,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app.CreateForm(ScanSettingsDlg);
   app.CreateForm(PropertiesFrm);
   app.CreateForm(ScanPropsDlg);
+  app.CreateForm(RozuDaDlg);
+  app.CreateForm(JunkEditDlg);
   app.CreateForm(PageSetupDlg);
   app.Run();
   app.DestroyForms();

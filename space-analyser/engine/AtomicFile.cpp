@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,6 +12,8 @@
 #else
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdlib>
 #endif
 
 std::string OpenErrorText(const std::string& fileName, const char* verb) {
@@ -22,35 +25,37 @@ std::string OpenErrorText(const std::string& fileName, const char* verb) {
   return std::string("Cannot ") + verb + " file \"" + fileName + "\". " + sys;
 }
 
-AtomicFile::AtomicFile(const std::string& target) : target_(target) {
+TAtomicFile::TAtomicFile(const std::string& target, TErrorText errorText, const char* tempPrefix)
+    : target_(target), errorText_(std::move(errorText)) {
 #ifdef _WIN32
   file_ = INVALID_HANDLE_VALUE;
   std::string dir = ".";
   std::size_t slash = target.find_last_of("\\/");
   if (slash != std::string::npos) dir = target.substr(0, slash + 1);
   char temp[MAX_PATH + 16];
-  if (dir.size() > MAX_PATH - 14 || !GetTempFileNameA(dir.c_str(), "cdl", 0, temp))
-    throw EEngineError(OpenErrorText(target, "create"));
+  if (dir.size() > MAX_PATH - 14 || !GetTempFileNameA(dir.c_str(), tempPrefix, 0, temp))
+    throw EEngineError(errorText_("create"));
   temp_ = temp;
   file_ =
       CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file_ == INVALID_HANDLE_VALUE) {
-    std::string text = OpenErrorText(target, "create");
+    std::string text = errorText_("create");
     DeleteFileA(temp);
     throw EEngineError(text);
   }
 #else
+  (void)tempPrefix;
   temp_ = target + ".XXXXXX";
   fd_ = mkstemp(&temp_[0]);
-  if (fd_ < 0) throw EEngineError(OpenErrorText(target, "create"));
+  if (fd_ < 0) throw EEngineError(errorText_("create"));
 #endif
 }
 
-AtomicFile::~AtomicFile() {
+TAtomicFile::~TAtomicFile() {
   if (!committed_) Abandon();
 }
 
-void AtomicFile::Write(const std::string& bytes) {
+void TAtomicFile::Write(const std::string& bytes) {
 #ifdef _WIN32
   DWORD done = 0;
   if (!WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) ||
@@ -66,7 +71,7 @@ void AtomicFile::Write(const std::string& bytes) {
 #endif
 }
 
-void AtomicFile::Commit() {
+void TAtomicFile::Commit() {
 #ifdef _WIN32
   if (!FlushFileBuffers(file_)) Failed("write");
   HANDLE f = file_;
@@ -85,14 +90,14 @@ void AtomicFile::Commit() {
   committed_ = true;
 }
 
-void AtomicFile::Failed(const char* verb) {
-  std::string text = OpenErrorText(target_, verb);
+void TAtomicFile::Failed(const char* verb) {
+  std::string text = errorText_(verb);
   Abandon();
   committed_ = true;
   throw EEngineError(text);
 }
 
-void AtomicFile::Abandon() {
+void TAtomicFile::Abandon() {
 #ifdef _WIN32
   if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
   file_ = INVALID_HANDLE_VALUE;

@@ -1,27 +1,30 @@
 #pragma once
-// Files written whole or not at all: the bytes go to a temporary file beside
-// the target, which takes the target's place only on Commit. On any failure,
-// or when the object goes without a commit, the temporary file is removed and
-// the target is left as it was. Failures throw EEngineError with the
-// system's text. Platform-free (Win32 calls in the windows build).
+// Writes a file whole or not at all: the bytes go to a temporary file beside
+// the target, which then takes the target's place. On any failure the
+// temporary file is removed, the target is left as it was, and EEngineError
+// is thrown with the text the owner gives for the failing step ("create",
+// "write" or "replace"; asked at once, so the system's last error still
+// stands).
+#include <functional>
 #include <string>
 
 #include "space-analyser/engine/EngineTypes.h"
 
-// "Cannot <verb> file "<name>". <system text of the last error>"
+// The usual text of a failed step: "Cannot <verb> file "<name>". <the
+// system's text of the last error>".
 std::string OpenErrorText(const std::string& fileName, const char* verb);
 
-class AtomicFile {
+class TAtomicFile {
  public:
-  explicit AtomicFile(const std::string& target);
-  ~AtomicFile();
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
+  using TErrorText = std::function<std::string(const char* verb)>;
+  TAtomicFile(const std::string& target, TErrorText errorText, const char* tempPrefix = "cdl");
+  ~TAtomicFile();
+  TAtomicFile(const TAtomicFile&) = delete;
+  TAtomicFile& operator=(const TAtomicFile&) = delete;
 
   void Write(const std::string& bytes);
+  // Flushes, closes and moves the temporary file into the target's place.
   void Commit();
-  // The temporary file's name (written to until Commit).
-  const std::string& TempName() const { return temp_; }
 
  private:
   [[noreturn]] void Failed(const char* verb);
@@ -29,6 +32,7 @@ class AtomicFile {
 
   std::string target_;
   std::string temp_;
+  TErrorText errorText_;
   bool committed_ = false;
 #ifdef _WIN32
   void* file_;

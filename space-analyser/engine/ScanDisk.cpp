@@ -5,11 +5,7 @@
 
 #include <utility>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <ctime>
-#endif
+#include "space-analyser/engine/DateTime.h"
 
 TScanDisk::TScanDisk(TStatusSink statusBar) : StatusBar(std::move(statusBar)) {}
 
@@ -48,27 +44,4 @@ bool TScanDisk::IsValidFileMask(const std::string& mask) {
   return !mask.empty() && mask.find_first_of("\\/:") == std::string::npos;
 }
 
-void TScanDisk::SetScanTimeNow() {
-  int year, month, day, hour, minute, second, ms;
-#ifdef _WIN32
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  year = st.wYear, month = st.wMonth, day = st.wDay;
-  hour = st.wHour, minute = st.wMinute, second = st.wSecond, ms = st.wMilliseconds;
-#else
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  year = tm.tm_year + 1900, month = tm.tm_mon + 1, day = tm.tm_mday;
-  hour = tm.tm_hour, minute = tm.tm_min, second = tm.tm_sec, ms = 0;
-#endif
-  // Days from 1899-12-30 (days-from-civil).
-  int y = year - (month <= 2);
-  int era = (y >= 0 ? y : y - 399) / 400;
-  int yoe = y - era * 400;
-  int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  long long days1970 = static_cast<long long>(era) * 146097 + doe - 719468;
-  double days = static_cast<double>(days1970 + 25569);
-  ScanTime = days + (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + ms) / 86400000.0;
-}
+void TScanDisk::SetScanTimeNow() { ScanTime = NowDateTime(); }

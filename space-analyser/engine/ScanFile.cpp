@@ -493,7 +493,6 @@ void AppendItem(std::string& out, const TDiskItem& item, const std::string& sep)
   out += item.Deleted ? " 1\r\n" : " 0\r\n";
 }
 
-
 }  // namespace
 
 void TScanDisk::SaveToFile(const std::string& fileName) const {
@@ -507,7 +506,7 @@ void TScanDisk::SaveToFile(const std::string& fileName) const {
 
 void TScanDisk::Save(const std::string& fileName) const {
   const std::string sep = FormatSettings().DecimalSeparator;
-  AtomicFile file(fileName);
+  TAtomicFile file(fileName, [&](const char* verb) { return OpenErrorText(fileName, verb); });
   std::string out;
   out.reserve(1 << 17);
   out += kMagic;

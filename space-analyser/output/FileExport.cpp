@@ -22,7 +22,7 @@ std::string WithExtension(const std::string& name, const char* ext) {
 }
 
 void WriteWhole(const std::string& fileName, const std::string& bytes) {
-  AtomicFile file(fileName);
+  TAtomicFile file(fileName, [&](const char* verb) { return OpenErrorText(fileName, verb); }, "exp");
   file.Write(bytes);
   file.Commit();
 }
@@ -147,7 +147,7 @@ void TFileExport::SaveBitmap(TGraphDraw& chart, const std::string& fileName, int
 void TFileExport::SaveMetafile(TGraphDraw& chart, const std::string& fileName, bool enhanced,
                                int width, int height) {
   if (width <= 0 || height <= 0) PictureFailed(fileName);
-  win32::WindowDC screen(nullptr);
+  win32::ClientDC screen(nullptr);
   // The frame in 0.01 mm for a picture of width x height screen pixels.
   RECT frame{0, 0,
              MulDiv(width * 100, GetDeviceCaps(screen, HORZSIZE), GetDeviceCaps(screen, HORZRES)),

@@ -50,7 +50,7 @@ bool TPagePrint::SetupPage(vcl::TPrinter& printer) {
   Right = printer.PageWidth() - static_cast<std::int32_t>(std::trunc(setup_->RightEdit->Value() * DpiX));
   Bottom = printer.PageHeight() - static_cast<std::int32_t>(std::trunc(setup_->BottomEdit->Value() * DpiY));
   std::int64_t points = std::abs(setup_->FontDialog->Font().Size()) +
-                        static_cast<std::int64_t>(std::llround(setup_->LineSpacing->Value()));
+                        setup_->LineSpacing->IntValue();
   // Never a line of no height, whatever the font and spacing hold.
   LineHeight = static_cast<std::int32_t>(std::clamp<std::int64_t>(points * DpiY / 72, 1, 1 << 30));
   HeaderRect = {Left, Top, Right, static_cast<LONG>(Top + 2 * static_cast<std::int64_t>(LineHeight))};

@@ -60,10 +60,9 @@ TPageSetupDlg::TPageSetupDlg(vcl::TComponent* owner) : vcl::TForm(owner) {
   Example->SetReadOnly(true);
   auto* spacing = new vcl::TLabel(this, FontGroup, "Line &Spacing (pts):");
   spacing->SetBounds(100, 152, 110, 13);
-  LineSpacing = new vcl::TFloatSpinEdit(this, FontGroup);
+  LineSpacing = new vcl::TSpinEdit(this, FontGroup);
   LineSpacing->SetName("LineSpacing");
   LineSpacing->SetBounds(212, 148, 80, 21);
-  LineSpacing->SetWholeNumbers(true);
   LineSpacing->SetRange(0.0, 1000.0);
   LineSpacing->SetIncrement(1.0);
   LineSpacing->SetValue(0.0);
@@ -139,7 +138,7 @@ void TPageSetupDlg::OKBtnClick() {
     store.WriteString(kSection, "Bottom", MarginText(BottomEdit->Value()));
     store.WriteString(kSection, "Left", MarginText(LeftEdit->Value()));
     store.WriteString(kSection, "Right", MarginText(RightEdit->Value()));
-    store.WriteInteger(kSection, "Space", static_cast<int>(std::lround(LineSpacing->Value())));
+    store.WriteInteger(kSection, "Space", LineSpacing->IntValue());
     store.WriteFont(kSection, "Font", FontDialog->Font());
   } catch (const std::exception& e) {
     vcl::MessageDlg(e.what(), vcl::TMsgDlgType::Error, vcl::mbOK);

@@ -26,7 +26,7 @@ class TPageSetupDlg : public vcl::TForm {
   vcl::TGroupBox* FontGroup;
   vcl::TButton* ChangeBtn;
   vcl::TRichEdit* Example;
-  vcl::TFloatSpinEdit* LineSpacing;  // points, whole numbers
+  vcl::TSpinEdit* LineSpacing;       // points
   vcl::TFontDialog* FontDialog;      // its font is the printer font
   vcl::TButton* OKBtn;
   vcl::TButton* CancelBtn;

@@ -84,9 +84,11 @@ TMainForm::~TMainForm() {
   if (ListView) ListView->Clear();
   delete FScanDisk;
   delete FSortDisplay;
+  delete FJunkList;
   delete FGraphDraw;
   FScanDisk = nullptr;
   FSortDisplay = nullptr;
+  FJunkList = nullptr;
   FGraphDraw = nullptr;
   if (MainForm == this) MainForm = nullptr;
 }
@@ -373,7 +375,11 @@ void TMainForm::FormCreate() {
   SortList->SetItemIndex(0);
   SortList->SetItemIndex(ReadStoreInteger("Main", "Top", SortList->ItemIndex()));
   ReportButton->SetDown(true);
+  FJunkList = new TJunkList;
   FGraphDraw = new TGraphDraw;
+  RozuDaSettings = [this] { RozuDaSettingsMenuItemClick(); };
+  RozuDaApplyNow = [this] { RozuDaApplyNowMenuItemClick(); };
+  ScheduledRozuDaCheck = [this] { RozuDaScheduledCheck(); };
 }
 
 void TMainForm::FormShow() {
@@ -424,6 +430,8 @@ void TMainForm::FormClose(vcl::TCloseAction& action) {
   FScanDisk = nullptr;
   delete FSortDisplay;
   FSortDisplay = nullptr;
+  delete FJunkList;
+  FJunkList = nullptr;
   delete FGraphDraw;
   FGraphDraw = nullptr;
 }

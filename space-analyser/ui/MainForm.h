@@ -18,6 +18,7 @@
 #include "platform/vcl/RxCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "space-analyser/engine/GraphDraw.h"
+#include "space-analyser/engine/JunkList.h"
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/engine/SortDisplay.h"
 #include "space-analyser/shell/RegisterFileExt.h"
@@ -73,6 +74,7 @@ class TMainForm : public vcl::TForm {
   TScanDisk* FScanDisk = nullptr;
   TSortDisplay* FSortDisplay = nullptr;
   TGraphDraw* FGraphDraw = nullptr;
+  TJunkList* FJunkList = nullptr;  // the Rozu-Da rules
 
   // The arguments after the program name (set from the command line).
   std::vector<std::string> Params;
@@ -138,6 +140,14 @@ class TMainForm : public vcl::TForm {
   void FilePrintMenuItemClick();
   TDisplayItem* SelectedItem() const;
   bool HasSelection() const;
+
+  // Rozu-Da (MainForm.RozuDa.cpp): the settings and Apply Now commands, the
+  // scheduled clean-up check of a start without arguments, and the name of
+  // the rule file beside the program.
+  void RozuDaSettingsMenuItemClick();
+  void RozuDaApplyNowMenuItemClick();
+  void RozuDaScheduledCheck();
+  static std::string JunkFileName();
 
  protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -1,6 +1,5 @@
 // The printer and its job through Wine's PostScript driver into a file,
-// fonts across resolutions, the rich edit's character format and whole
-// numbers in a spin edit.
+// fonts across resolutions and the rich edit's character format.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <richedit.h>
@@ -110,18 +109,6 @@ TEST(RichEdit, TextAttributesApplyToAllTheText) {
   EXPECT_TRUE(cf.dwEffects & CFE_ITALIC);
   EXPECT_FALSE(cf.dwEffects & CFE_UNDERLINE);
   EXPECT_EQ(cf.crTextColor, 0x0000FFu);
-}
-
-TEST(FloatSpinEdit, WholeNumbersAreRoundedAndShownWithoutDecimals) {
-  vcl::TForm form(nullptr);
-  vcl::TFloatSpinEdit spin(&form, &form);
-  spin.SetWholeNumbers(true);
-  spin.SetRange(0, 1000);
-  spin.SetValue(2.6);
-  EXPECT_EQ(wintest::WindowText(spin.EditHandle()), "3");
-  EXPECT_EQ(spin.Value(), 3.0);
-  SetWindowTextA(spin.EditHandle(), "7.4");
-  EXPECT_EQ(spin.Value(), 7.0);
 }
 
 }  // namespace

@@ -295,15 +295,58 @@ bool InstallFilePrinter(const std::string& name, const std::string& port) {
   HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&p));
   if (h) ClosePrinter(h);
   else if (GetLastError() != ERROR_PRINTER_ALREADY_EXISTS) return false;
-  return SetDefaultPrinterA(name.c_str()) != FALSE;
+  SetDefaultPrinterA(name.c_str());
+  // (Wine may refuse to set again the printer that is the default already.)
+  char current[256];
+  DWORD size2 = sizeof current;
+  return GetDefaultPrinterA(current, &size2) && name == current;
 }
-
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+bool SetFileTimes(const std::string& path, std::uint64_t lastWrite, std::uint64_t lastAccess) {
+  HANDLE f = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  auto ft = [](std::uint64_t t) {
+    return FILETIME{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+  };
+  FILETIME w = ft(lastWrite), a = ft(lastAccess);
+  bool ok = SetFileTime(f, nullptr, &a, &w) != FALSE;
+  CloseHandle(f);
+  return ok;
+}
+
+// CreateSymbolicLinkA is a stub in Wine.
+bool UnixSymlink(const std::string& folder, const std::string& name, const std::string& target) {
+  using ToUnix = char*(CDECL*)(LPCWSTR);
+  auto toUnix = reinterpret_cast<ToUnix>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+  if (!toUnix) return false;
+  wchar_t wide[MAX_PATH];
+  MultiByteToWideChar(CP_UTF8, 0, folder.c_str(), -1, wide, MAX_PATH);
+  char* unixFolder = toUnix(wide);
+  if (!unixFolder) return false;
+  std::string cmd =
+      "\\\\?\\unix\\bin\\ln -s \"" + target + "\" \"" + unixFolder + "/" + name + "\"";
+  HeapFree(GetProcessHeap(), 0, unixFolder);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  WaitForSingleObject(pi.hProcess, 10000);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  std::string link = folder + "\\" + name;
+  for (int i = 0; i < 100 && GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+    Sleep(20);
+  return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace wintest

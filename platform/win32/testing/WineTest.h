@@ -82,5 +82,11 @@ std::string ReadFileBytes(const std::string& path);
 bool MakeDirs(const std::string& path);
 // Removes a folder tree (or file); missing paths are fine.
 void RemoveTree(const std::string& path);
+// Sets a file's last-write and last-access times (raw UTC file times).
+bool SetFileTimes(const std::string& path, std::uint64_t lastWrite, std::uint64_t lastAccess);
+// Makes the Unix symlink folder\name -> target (Wine has no Win32 call
+// for it: the host's ln runs through the \\?\unix\ path). False when it
+// could not be made.
+bool UnixSymlink(const std::string& folder, const std::string& name, const std::string& target);
 
 }  // namespace wintest

@@ -3,8 +3,10 @@
 160x16), the 35 file images (fileimages.bmp, 560x16: seven groups of
 collection, collection selected, folder, folder selected, file; one group
 per size class 0-5 and a last one for deleted items) and the program icon
-(tolm.ico, 16x16 and 32x32), and the 32x32 16-colour pictures of the
-Properties box (file.bmp, folder.bmp, item.bmp). Magenta (255, 0, 255) is the transparent
+(tolm.ico, 16x16 and 32x32), the 32x32 16-colour pictures of the
+Properties box (file.bmp, folder.bmp, item.bmp), and the Rozu-Da rule
+list's pictures (rozudaitems.bmp, 64x16: new rule, modify, delete, a rule
+that is not applied). Magenta (255, 0, 255) is the transparent
 colour of the strips. Run it after changing a picture; the outputs are
 committed."""
 import math
@@ -196,6 +198,37 @@ def toolbar():
     return strip
 
 
+def rozuda_items():
+    strip = Img(64, 16)
+    new = Img(16, 16)
+    page(new, 2, 1, 11, 14)
+    for y in (5, 7, 9):
+        new.line(4, y, 9, y, SILVER)
+    new.rect(11, 8, 13, 14, fill=GREEN)
+    new.rect(9, 10, 15, 12, fill=GREEN)
+    strip.paste(new, 0, 0)
+    mod = Img(16, 16)
+    page(mod, 2, 1, 11, 14)
+    for y in (5, 7, 9):
+        mod.line(4, y, 9, y, SILVER)
+    for i in range(3):
+        mod.line(6 + i, 14, 14 + i, 6, YELLOW if i == 1 else DKYELLOW)
+    mod.line(5, 15, 6, 14, DARK)
+    strip.paste(mod, 16, 0)
+    dele = Img(16, 16)
+    for d in (0, 1):
+        dele.line(3 + d, 3, 12 + d, 12, RED)
+        dele.line(12 + d, 3, 3 + d, 12, RED)
+    strip.paste(dele, 32, 0)
+    off = Img(16, 16)
+    page(off, 2, 1, 11, 14)
+    off.disc(10, 10, 5, WHITE, line=RED)
+    off.line(7, 13, 13, 7, RED)
+    off.line(7, 12, 12, 7, RED)
+    strip.paste(off, 48, 0)
+    return strip
+
+
 def bmp_bytes(img, with_header=True):
     row = (img.w * 3 + 3) & ~3
     data = bytearray()
@@ -305,4 +338,5 @@ if __name__ == "__main__":
     open(os.path.join(here, "file.bmp"), "wb").write(bmp16_bytes(doubled(file_page)))
     open(os.path.join(here, "folder.bmp"), "wb").write(bmp16_bytes(doubled(lambda i: folder(i, False))))
     open(os.path.join(here, "item.bmp"), "wb").write(bmp16_bytes(doubled(lambda i: collection(i, False))))
+    open(os.path.join(here, "rozudaitems.bmp"), "wb").write(bmp_bytes(rozuda_items()))
     open(os.path.join(here, "tolm.ico"), "wb").write(ico_bytes([icon_image(32), icon_image(16)]))

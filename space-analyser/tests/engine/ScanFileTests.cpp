@@ -17,21 +17,6 @@ using namespace enginetest;
 
 namespace {
 
-std::string TempPath(const std::string& name) {
-#ifdef _WIN32
-  return "C:\\" + name;
-#else
-  return ::testing::TempDir() + name;
-#endif
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // C:\Temp: subfolder s with f50 (50 bytes), files a, b, c of 100 bytes; a's
 // creation time has a low half of 3,000,000,000; b is marked deleted.
 void SmallScan(TScanDisk& scan) {

@@ -59,43 +59,11 @@ constexpr std::uint64_t kLastWrite = 127000000000000000ULL;   // 2003-06-13
 constexpr std::uint64_t kLastAccess = 126300000000000000ULL;  // 2001-03-25
 
 void SetTimes(const std::string& path, std::uint64_t lastWrite, std::uint64_t lastAccess) {
-  HANDLE f = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(f, INVALID_HANDLE_VALUE);
-  auto ft = [](std::uint64_t t) {
-    return FILETIME{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
-  };
-  FILETIME w = ft(lastWrite), a = ft(lastAccess);
-  EXPECT_TRUE(SetFileTime(f, nullptr, &a, &w));
-  CloseHandle(f);
+  ASSERT_TRUE(wintest::SetFileTimes(path, lastWrite, lastAccess)) << path;
 }
 
-// Wine has no Win32 call that makes a Unix symlink (CreateSymbolicLinkA is
-// a stub there), so the test runs the host's ln through the \\?\unix\ path.
 bool UnixSymlink(const std::string& folder, const std::string& name, const std::string& target) {
-  using ToUnix = char*(CDECL*)(LPCWSTR);
-  auto toUnix = reinterpret_cast<ToUnix>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
-  if (!toUnix) return false;
-  wchar_t wide[MAX_PATH];
-  MultiByteToWideChar(CP_UTF8, 0, folder.c_str(), -1, wide, MAX_PATH);
-  char* unixFolder = toUnix(wide);
-  if (!unixFolder) return false;
-  std::string cmd =
-      "\\\\?\\unix\\bin\\ln -s \"" + target + "\" \"" + unixFolder + "/" + name + "\"";
-  HeapFree(GetProcessHeap(), 0, unixFolder);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return false;
-  WaitForSingleObject(pi.hProcess, 10000);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  std::string link = folder + "\\" + name;
-  for (int i = 0; i < 100 && GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
-    Sleep(20);
-  return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return wintest::UnixSymlink(folder, name, target);
 }
 
 const TDiskItem* Find(const TDiskItem* parent, const std::string& name) {

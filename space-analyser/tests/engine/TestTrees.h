@@ -1,14 +1,47 @@
 #pragma once
-// Building disk trees in code for the view, file and chart tests.
+// Building disk trees and clean-up rules in code for the engine tests, and
+// small file helpers.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "space-analyser/engine/DiskItem.h"
+#include "space-analyser/engine/JunkList.h"
 #include "space-analyser/engine/ScanDisk.h"
 
 namespace enginetest {
+
+// A file name in the tests' own folder (C:\ under Wine).
+inline std::string TempPath(const std::string& name) {
+#ifdef _WIN32
+  return "C:\\" + name;
+#else
+  return ::testing::TempDir() + name;
+#endif
+}
+
+// Appends a clean-up rule (with the defaults) at the end of the list.
+inline TRozuDaem* AddRule(TJunkList& list, const std::string& folder, const std::string& mask) {
+  auto* r = new TRozuDaem;
+  r->Folder = folder;
+  r->Mask = mask;
+  TRozuDaem** tail = &list.First;
+  while (*tail) tail = &(*tail)->Next;
+  *tail = r;
+  return r;
+}
+
+// The whole content of a file.
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // Raw UTC file time of a civil date and time.
 inline std::uint64_t FileTimeOf(int year, int month, int day, int hour = 0, int minute = 0) {

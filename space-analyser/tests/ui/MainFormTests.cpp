@@ -41,9 +41,6 @@ void MakeManyFolders() {
   }
 }
 
-bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -32,7 +32,6 @@ namespace {
 
 std::string ReadAll(const std::string& path) { return wintest::ReadFileBytes(path); }
 
-bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The host's path of a file of the prefix.
 std::string UnixPath(const std::string& path) {
@@ -69,6 +68,7 @@ std::string RunHost(const std::string& command, const std::string& output = "C:\
 }
 
 const char* const kJob = "C:\\out\\job.ps";
+
 
 // Pages of a PostScript job and its text, page by page.
 struct Job {
@@ -683,13 +683,6 @@ TEST_F(Output, ImagesAreWrittenAndReadBack) {
   AnsweredSaveDialog cancelled("", 1);
   EXPECT_FALSE(TFileExport().ExportGraph(g, cancelled, w, h));
 
-  // ImageMagick sees each file as what it is, at the chart's size.
-  std::string bmpId = RunHost("identify -format '%m %w %h %z' '" + UnixPath("C:\\chart.bmp") + "'");
-  EXPECT_EQ(bmpId, "BMP3 300 200 1") << bmpId;
-  std::string wmfId = RunHost("identify -format '%m' '" + UnixPath("C:\\chart.wmf") + "'");
-  EXPECT_EQ(wmfId, "WMF") << wmfId;
-  std::string emfId = RunHost("file -b '" + UnixPath("C:\\chart.emf") + "'");
-  EXPECT_NE(emfId.find("Windows Enhanced Metafile"), std::string::npos) << emfId;
 }
 
 TEST_F(Output, AFailedExportSaysWhyAndLeavesNoFile) {
@@ -733,8 +726,11 @@ class Printing : public Output {
     Output::SetUp();
     wintest::MakeDirs("C:\\out");
     DeleteFileA(kJob);
-    ASSERT_TRUE(wintest::InstallFilePrinter("Tolm Test PS", kJob));
+    printerName_ = "Tolm Test PS";
+    ASSERT_TRUE(wintest::InstallFilePrinter(printerName_, kJob));
+    ASSERT_EQ(vcl::Printer().PrinterName(), printerName_);
   }
+  std::string printerName_;
 };
 
 TEST_F(Printing, AListOfSeveralPagesHasTheTitleOnEachPage) {
@@ -800,7 +796,7 @@ TEST_F(Printing, FilePrintAndPrinterSetupShowTheSystemsDialogs) {
   std::string printer;
   auto setup = AnswerPrintDialog(MainForm->FilePrinterSetupMenuItem, IDCANCEL, &printer);
   ASSERT_EQ(setup.size(), 1u);
-  EXPECT_EQ(printer, "Tolm Test PS");
+  EXPECT_EQ(printer, printerName_);
   // Cancelled: nothing printed.
   auto cancelled = AnswerPrintDialog(MainForm->FilePrintMenuItem, IDCANCEL);
   ASSERT_EQ(cancelled.size(), 1u);
@@ -809,7 +805,7 @@ TEST_F(Printing, FilePrintAndPrinterSetupShowTheSystemsDialogs) {
   // Print (Ctrl+P's entry): the list of the shown folder, one page.
   auto printed = AnswerPrintDialog(MainForm->FilePrintMenuItem, IDOK, &printer);
   ASSERT_EQ(printed.size(), 1u);
-  EXPECT_EQ(printer, "Tolm Test PS");
+  EXPECT_EQ(printer, printerName_);
   Job job = ReadJob();
   EXPECT_EQ(job.pages, 1);
   EXPECT_NE(job.text.find("C:\\ex\\big.bin"), std::string::npos) << job.text;
@@ -889,6 +885,28 @@ TEST_F(Printing, MarginsEmptyListsAndNarrowPagesPrintNothing) {
     EXPECT_EQ(b.caption, "Information");
   }
   EXPECT_FALSE(Exists(kJob));
+}
+
+// Runs after the printing tests: under Wine 8, once these host checks have
+// run in the process, a printer added later does not become the default
+// (seen here, cause not known).
+class ImageFiles : public Output {};
+
+TEST_F(ImageFiles, ImageMagickSeesEachExportAsWhatItIs) {
+  Start("C:\\ex", 0);
+  ChooseMenu(MainForm->ViewBarMenuItem);
+  wintest::PumpFor(100);
+  TFileExport ex;
+  ex.SaveBitmap(*MainForm->FGraphDraw, "C:\\chart.bmp", 300, 200);
+  ex.SaveMetafile(*MainForm->FGraphDraw, "C:\\chart.wmf", false, 300, 200);
+  ex.SaveMetafile(*MainForm->FGraphDraw, "C:\\chart.emf", true, 300, 200);
+  // ImageMagick sees each file as what it is, at the chart's size.
+  std::string bmpId = RunHost("identify -format '%m %w %h %z' '" + UnixPath("C:\\chart.bmp") + "'");
+  EXPECT_EQ(bmpId, "BMP3 300 200 1") << bmpId;
+  std::string wmfId = RunHost("identify -format '%m' '" + UnixPath("C:\\chart.wmf") + "'");
+  EXPECT_EQ(wmfId, "WMF") << wmfId;
+  std::string emfId = RunHost("file -b '" + UnixPath("C:\\chart.emf") + "'");
+  EXPECT_NE(emfId.find("Windows Enhanced Metafile"), std::string::npos) << emfId;
 }
 
 }  // namespace

@@ -12,23 +12,6 @@
 
 using namespace uitest;
 
-namespace {
-
-// The host folder named by an environment variable, reached through Wine's
-// "\\?\unix" paths (the test prefix has no drive for the host's root).
-std::string HostFolder(const char* variable) {
-  char v[MAX_PATH] = {};
-  if (!GetEnvironmentVariableA(variable, v, MAX_PATH) || v[0] != '/') return {};
-  std::string p = std::string("\\\\?\\unix") + v;
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return p;
-}
-
-bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-}  // namespace
-
 TEST(RecycleBin, AFileTheBinCannotTakeIsDestroyedOnlyAfterAskingTheUser) {
   App();
   vcl::TRegistry().DeleteKey("tolm.ini");
@@ -65,6 +48,40 @@ TEST(RecycleBin, AFileTheBinCannotTakeIsDestroyedOnlyAfterAskingTheUser) {
     EXPECT_EQ(item->DiskItem->Deleted, !c.kept) << c.name;
     EXPECT_EQ(list->ImageIndex(row) == 34, !c.kept) << c.name;
   }
+  EndProgram();
+  DeleteFileA(trash.c_str());
+}
+
+TEST(RecycleBin, ACleanUpLeavesFilesTheBinCannotTakeAndNamesThem) {
+  App();
+  ForgetState();
+  wintest::RemoveTree("C:\\rz");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\rz"));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\rz\\a.tmp", 3000));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\rz\\b.tmp", 2000));
+  const std::string trash = HostFolder("XDG_DATA_HOME") + "\\Trash";
+  wintest::RemoveTree(trash);
+  ASSERT_TRUE(wintest::WriteFileOfSize(trash, 1));
+  TJunkList rules;
+  auto* rule = new TRozuDaem;
+  rule->Folder = "C:\\rz";
+  rule->Mask = "*.tmp";
+  rules.First = rule;
+  rules.SaveToFile(TMainForm::JunkFileName());
+
+  StartProgram();
+  wintest::MessageBoxCatcher catcher;
+  catcher.QueueAnswer(IDYES);  // the program's question
+  ChooseMenu(MainForm->RozuDaApplyNowMenuItem);
+  // The shell's "destroy it for good?" never reaches the user: the files
+  // stay and the clean-up names them.
+  EXPECT_TRUE(Exists("C:\\rz\\a.tmp"));
+  EXPECT_TRUE(Exists("C:\\rz\\b.tmp"));
+  ASSERT_EQ(catcher.Boxes().size(), 2u);
+  EXPECT_EQ(catcher.Boxes()[1].text,
+            "These files could not be sent to the Recycle Bin and were left where they are:\r\n"
+            "    C:\\rz\\a.tmp\r\n    C:\\rz\\b.tmp");
+  EXPECT_EQ(catcher.Boxes()[1].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
   EndProgram();
   DeleteFileA(trash.c_str());
 }

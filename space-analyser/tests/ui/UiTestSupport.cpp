@@ -1,8 +1,6 @@
 #include "space-analyser/tests/ui/UiTestSupport.h"
 
 #include "platform/vcl/Registry.h"
-#include "platform/vcl/RxCtrls.h"
-
 #include "platform/win32/testing/WineTest.h"
 
 namespace uitest {
@@ -21,7 +19,9 @@ void ForgetState() {
   reg.DeleteKey("tolm.ini");
   char windir[MAX_PATH];
   GetWindowsDirectoryA(windir, MAX_PATH);
-  DeleteFileA((std::string(windir) + "\\" + vcl::TFormStorage::DefaultIniFileName()).c_str());
+  for (const std::string& ini : {vcl::TFormStorage::DefaultIniFileName(), std::string("RozudaPosition")})
+    DeleteFileA((std::string(windir) + "\\" + ini).c_str());
+  DeleteFileA(TMainForm::JunkFileName().c_str());
 }
 
 void StartProgram(const std::vector<std::string>& params) {
@@ -34,6 +34,10 @@ void StartProgram(const std::vector<std::string>& params) {
   ScanSettingsDlg->DoCreate();
   PropertiesFrm = new TPropertiesFrm(nullptr);
   ScanPropsDlg = new TScanPropsDlg(nullptr);
+  RozuDaDlg = new TRozuDaDlg(nullptr);
+  RozuDaDlg->DoCreate();
+  JunkEditDlg = new TJunkEditDlg(nullptr);
+  JunkEditDlg->DoCreate();
   MainForm->Show();
   wintest::PumpFor(50);
 }
@@ -44,6 +48,8 @@ void EndProgram() {
     wintest::PumpFor(20);
     delete MainForm;
   }
+  delete JunkEditDlg;
+  delete RozuDaDlg;
   delete ScanSettingsDlg;
   delete AboutDlg;
   delete PropertiesFrm;
@@ -53,6 +59,8 @@ void EndProgram() {
   AboutDlg = nullptr;
   PropertiesFrm = nullptr;
   ScanPropsDlg = nullptr;
+  RozuDaDlg = nullptr;
+  JunkEditDlg = nullptr;
   StopRequested = false;
 }
 
@@ -95,6 +103,17 @@ std::vector<std::string> TreeChildTexts(vcl::TTreeView* tree, vcl::TTreeNode par
     v.push_back(tree->NodeText(n));
   return v;
 }
+
+std::string HostFolder(const char* variable) {
+  char v[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA(variable, v, MAX_PATH) || v[0] != '/') return {};
+  std::string p = std::string("\\\\?\\unix") + v;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return p;
+}
+
+bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<std::string> ListColumn(vcl::TListView* list, int col) {
   std::vector<std::string> v;

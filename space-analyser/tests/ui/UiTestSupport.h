@@ -9,8 +9,10 @@
 
 #include "platform/vcl/Forms.h"
 #include "space-analyser/ui/AboutDlg.h"
+#include "space-analyser/ui/JunkEditDlg.h"
 #include "space-analyser/ui/MainForm.h"
 #include "space-analyser/ui/PropertiesFrm.h"
+#include "space-analyser/ui/RozuDaDlg.h"
 #include "space-analyser/ui/ScanPropsDlg.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
@@ -24,6 +26,8 @@ void ForgetState();
 // Creates the main window and the dialogs (as the program block does),
 // with `params` as the command line, and shows the window.
 void StartProgram(const std::vector<std::string>& params = {});
+// Stores wiped (registry store, ini files, rule file): a first start.
+void ForgetState();
 // Closes the main window (storing its state) and deletes both forms.
 void EndProgram();
 // Pumps until the status bar shows one of the final texts.
@@ -34,6 +38,11 @@ void ChooseMenu(vcl::TMenuItem* item);
 void PressCtrlKey(HWND target, WORD key);
 // The user picking entry `index` in a combo box.
 void PickComboItem(vcl::TComboBox* combo, int index);
+
+// The host folder named by an environment variable (XDG_DATA_HOME), as a
+// "\\?\unix" path; empty when it is not set.
+std::string HostFolder(const char* variable);
+bool Exists(const std::string& path);
 
 // Texts of the tree's top-level node's children and of the list's rows.
 std::vector<std::string> TreeChildTexts(vcl::TTreeView* tree, vcl::TTreeNode parent);

@@ -1,0 +1,116 @@
+#include "space-analyser/engine/JunkFileSystem.h"
+
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+
+namespace {
+
+const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+bool IsFullPath(const std::u16string& p) {
+  bool drive = p.size() >= 3 && p[1] == u':' && p[2] == u'\\' &&
+               ((p[0] >= u'A' && p[0] <= u'Z') || (p[0] >= u'a' && p[0] <= u'z'));
+  bool unc = p.size() > 4 && p[0] == u'\\' && p[1] == u'\\' && p[2] != u'?' && p[2] != u'.';
+  return drive || unc;
+}
+
+// Answers every box the shell opens on this thread while it lives: "no"
+// where the box has that button, else "cancel", else it is closed.
+class ShellBoxRefuser {
+ public:
+  explicit ShellBoxRefuser(int& count) : count_(count) {
+    current_ = this;
+    hook_ = SetWindowsHookExW(WH_CBT, Proc, nullptr, GetCurrentThreadId());
+  }
+  ~ShellBoxRefuser() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  ShellBoxRefuser(const ShellBoxRefuser&) = delete;
+  ShellBoxRefuser& operator=(const ShellBoxRefuser&) = delete;
+
+ private:
+  static LRESULT CALLBACK Proc(int code, WPARAM wp, LPARAM lp) {
+    ShellBoxRefuser* self = current_;
+    if (self && code == HCBT_ACTIVATE) {
+      HWND box = reinterpret_cast<HWND>(wp);
+      ++self->count_;
+      // Answered from the box's own modal loop, once its buttons work; the
+      // box is this object's alone (no other hook of the thread sees it).
+      SetTimer(box, 0x4A4E, 1, Answer);
+      return 0;
+    }
+    return CallNextHookEx(self ? self->hook_ : nullptr, code, wp, lp);
+  }
+  static VOID CALLBACK Answer(HWND box, UINT, UINT_PTR id, DWORD) {
+    KillTimer(box, id);
+    if (GetDlgItem(box, IDNO))
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
+    else if (GetDlgItem(box, IDCANCEL))
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(box, IDCANCEL)));
+    else
+      PostMessageW(box, WM_CLOSE, 0, 0);
+  }
+
+  static ShellBoxRefuser* current_;
+  HHOOK hook_ = nullptr;
+  int& count_;
+};
+ShellBoxRefuser* ShellBoxRefuser::current_ = nullptr;
+
+}  // namespace
+
+bool TWin32JunkFileSystem::List(const std::u16string& folder, const std::u16string& pattern,
+                                std::vector<TJunkEntry>& entries) {
+  entries.clear();
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW(W(folder + u"\\" + pattern), &fd);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    TJunkEntry e;
+    e.Name = reinterpret_cast<const char16_t*>(fd.cFileName);
+    e.Attributes = fd.dwFileAttributes;
+    e.Size = (static_cast<std::uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+    e.LastWriteTime = (static_cast<std::uint64_t>(fd.ftLastWriteTime.dwHighDateTime) << 32) |
+                      fd.ftLastWriteTime.dwLowDateTime;
+    entries.push_back(std::move(e));
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return true;
+}
+
+bool TWin32JunkFileSystem::IsFolder(const std::u16string& path) {
+  // "X:" alone names the drive's current folder: ask for its root.
+  std::u16string p = path;
+  if (p.size() == 2 && p[1] == u':') p += u'\\';
+  DWORD a = GetFileAttributesW(W(p));
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool TWin32JunkFileSystem::Recycle(const std::u16string& path) {
+  if (!IsFullPath(path) || path.find_first_of(u"*?") != std::u16string::npos) return false;
+  // A shell delete of a folder takes everything in it: only a file goes.
+  DWORD a = GetFileAttributesW(W(path));
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  std::u16string from = path;
+  from.push_back(u'\0');  // the list ends with a second NUL
+  SHFILEOPSTRUCTW op{};
+  op.hwnd = static_cast<HWND>(owner_);
+  op.wFunc = FO_DELETE;
+  op.pFrom = W(from);
+  // Silent and unasked, to the Recycle Bin; the shell warns instead of
+  // destroying a file the bin cannot take (the warning is answered "no"),
+  // and no "connected" folder (x_files beside x.htm) goes along.
+  op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO | FOF_WANTNUKEWARNING |
+              FOF_NO_CONNECTED_ELEMENTS;
+  int result;
+  {
+    ShellBoxRefuser refuse(questions_);
+    result = SHFileOperationW(&op);
+  }
+  return result == 0 && !op.fAnyOperationsAborted &&
+         GetFileAttributesW(W(path)) == INVALID_FILE_ATTRIBUTES;
+}

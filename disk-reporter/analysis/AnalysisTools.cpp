@@ -3,8 +3,17 @@
 // tables (AnalysisFile::pszName[0] = 0) and the next tool scans again first.
 #include "disk-reporter/analysis/AnalysisDialog.h"
 
+#include "disk-reporter/cleanup/DiskCleanDialog.h"
+#include "disk-reporter/cleanup/DuplicatesDialog.h"
+
 // DiskClean: works on this window's folder and file tables.
-void CAnalysisDialog::RunDiskClean() {}
+void CAnalysisDialog::RunDiskClean() {
+  CDiskCleanDialog dlg(*this, this);
+  dlg.DoModal();
+}
 
 // The duplicate finder: scans the volumes it is given itself.
-void CAnalysisDialog::RunFindDuplicates() {}
+void CAnalysisDialog::RunFindDuplicates() {
+  CDuplicatesDialog finder(this);
+  finder.DoModal();
+}

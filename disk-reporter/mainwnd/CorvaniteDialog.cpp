@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "disk-reporter/cleanup/DuplicatesDialog.h"
 #include "disk-reporter/controls/ReporterFont.h"
 #include "disk-reporter/dialogs/AboutInfoDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
@@ -493,8 +494,12 @@ void CCorvaniteDialog::HoverTick() {
 }
 
 void CCorvaniteDialog::OnLButtonUp(UINT flags, CPoint point) {
-  const int row =
-      layout::ClickedRow(m_nHoverTicks, m_nHoverRowY, m_ptHover.x, g_VolumeList.m_nCount);
+  // The button-up that ends a press on the own caption's buttons (the mouse
+  // captured since) is no click on the volume row it was released over.
+  const bool captionPress = ::GetCapture() == m_hWnd;
+  const int row = captionPress ? -1
+                               : layout::ClickedRow(m_nHoverTicks, m_nHoverRowY, m_ptHover.x,
+                                                    g_VolumeList.m_nCount);
   if (row >= 0) {
     char root[] = "A:\\";
     root[0] = g_VolumeList.m_pEntries[static_cast<std::size_t>(row)].chLetter;
@@ -549,6 +554,11 @@ void CCorvaniteDialog::OnAbout() {
 void CCorvaniteDialog::RunAbout() {
   CAboutInfoDialog about(this);
   about.DoModal();
+}
+
+void CCorvaniteDialog::RunFindDuplicates() {
+  CDuplicatesDialog finder(this);
+  finder.DoModal();
 }
 
 void CCorvaniteDialog::OnFindDuplicates() {

@@ -152,12 +152,13 @@ class CCorvaniteDialog : public CDialog {
   void OnCaptionButtonUp(CPoint point);
   // The windows the commands open, each run modally with this window as
   // parent while its once-at-a-time flag and the hover pause are set.
+  // The Disk Analysis window of `root` ("X:\\"), run modally.
   void RunDiskAnalysis(const char* root);
   // Runs the Settings window, then ApplySettingsFollowUp() before the
   // window's object goes.
-  void RunSettings() {}
+  void RunSettings();
   void RunAbout();
-  void RunFindDuplicates() {}
+  void RunFindDuplicates();
 
   std::vector<VolumeRow> m_pRows;
   int m_bLargeFonts = 0;

@@ -22,6 +22,11 @@ struct CurrentMsg {
 thread_local CurrentMsg g_current = {};
 thread_local int g_loopDepth = 0;
 thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> g_tempWnds;
+// The attached objects of this thread's windows (the window property names
+// the object too, for a look from outside): under Wine every property read
+// is a call to the server, and the lookup runs for every message of every
+// window and child notification.
+thread_local std::unordered_map<HWND, CWnd*> g_attached;
 
 // The child a parent message concerns, for reflection; nullptr if none.
 HWND ReflectTarget(HWND parent, UINT msg, WPARAM wp, LPARAM lp) {
@@ -102,7 +107,9 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND wnd) {
-  return wnd ? static_cast<CWnd*>(::GetPropA(wnd, kObjectProp)) : nullptr;
+  if (!wnd) return nullptr;
+  auto it = g_attached.find(wnd);
+  return it != g_attached.end() ? it->second : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND wnd) {
@@ -126,11 +133,16 @@ void AfxPurgeTemporaries() {
 void CWnd::AttachProp(HWND wnd) {
   m_hWnd = wnd;
   ::SetPropA(wnd, kObjectProp, this);
+  g_attached[wnd] = this;
   g_tempWnds.erase(wnd);
 }
 
 void CWnd::DetachProp() {
   if (m_hWnd && ::GetPropA(m_hWnd, kObjectProp) == this) ::RemovePropA(m_hWnd, kObjectProp);
+  if (m_hWnd) {
+    auto it = g_attached.find(m_hWnd);
+    if (it != g_attached.end() && it->second == this) g_attached.erase(it);
+  }
   m_hWnd = nullptr;
 }
 
@@ -173,12 +185,25 @@ thread_local CWnd* g_creating = nullptr;
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                     const RECT& r, CWnd* parent, UINT id, void* param) {
+  CREATESTRUCTA cs = {};
+  cs.dwExStyle = exStyle;
+  cs.lpszClass = className;
+  cs.lpszName = windowName;
+  cs.style = static_cast<LONG>(style);
+  cs.x = r.left;
+  cs.y = r.top;
+  cs.cx = r.right - r.left;
+  cs.cy = r.bottom - r.top;
+  cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+  cs.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id));
+  cs.hInstance = AfxGetInstanceHandle();
+  cs.lpCreateParams = param;
+  if (!PreCreateWindow(cs)) return FALSE;
   CWnd* previous = g_creating;
   g_creating = this;
-  HWND wnd = ::CreateWindowExA(exStyle, className, windowName, style, r.left, r.top,
-                               r.right - r.left, r.bottom - r.top, parent ? parent->m_hWnd : nullptr,
-                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                               AfxGetInstanceHandle(), param);
+  HWND wnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName,
+                               static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
+                               cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
   g_creating = previous;
   if (!wnd) return FALSE;
   // A class with a procedure of its own (a system class): take it over.
@@ -376,4 +401,21 @@ bool AfxPumpPendingMessages() {
     ::DispatchMessageA(&msg);
   }
   return true;
+}
+
+bool AfxPreTranslateMessage(MSG* msg) {
+  for (HWND w = msg->hwnd; w;) {
+    if (CWnd* obj = CWnd::FromHandlePermanent(w))
+      if (obj->PreTranslateMessage(msg)) return true;
+    // A handler may have destroyed the window.
+    if (!::IsWindow(w) || !(::GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD)) break;
+    w = ::GetParent(w);
+  }
+  return false;
+}
+
+void AfxTranslateAndDispatch(MSG* msg) {
+  if (AfxPreTranslateMessage(msg)) return;
+  ::TranslateMessage(msg);
+  ::DispatchMessageA(msg);
 }

@@ -46,6 +46,9 @@ class CWnd : public CCmdTarget {
   BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                 const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
   virtual BOOL DestroyWindow();
+  // Called by CreateEx before the window is made: may change the class,
+  // styles or place in `cs`; FALSE cancels the creation.
+  virtual BOOL PreCreateWindow(CREATESTRUCTA& cs) { return TRUE; }
 
   // Thin calls of the API.
   LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const {
@@ -88,6 +91,8 @@ class CWnd : public CCmdTarget {
   void CenterWindow(CWnd* alternateOwner = nullptr);
 
   void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+  // WM_SETREDRAW: FALSE stops the window drawing until TRUE (then invalidate it).
+  void SetRedraw(BOOL redraw = TRUE) { SendMessage(WM_SETREDRAW, redraw); }
   void InvalidateRect(LPCRECT r, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, r, erase); }
   void UpdateWindow() { ::UpdateWindow(m_hWnd); }
   BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
@@ -127,6 +132,10 @@ class CWnd : public CCmdTarget {
   LRESULT Default();
   // Called after WM_NCDESTROY, once the window is detached.
   virtual void PostNcDestroy() {}
+  // Offered each message of this window or of a window inside it before the
+  // layer's loops dispatch it (see AfxPreTranslateMessage); true when the
+  // message was handled and is not to be dispatched.
+  virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
 
   // The procedure every attached window ends up in.
   static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -161,6 +170,15 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr,
 // Returns false when it met WM_QUIT (which it posts again for the caller's
 // loop).
 bool AfxPumpPendingMessages();
+
+// Offers `msg` to the PreTranslateMessage of the objects of its window and
+// of each parent up to the top-level window, innermost first, until one
+// handles it; true when one did. The layer's message loops call it for every
+// message, so dialogs get their keyboard (IsDialogMessage) and controls such
+// as tool tips see the messages of their tools.
+bool AfxPreTranslateMessage(MSG* msg);
+// One message through AfxPreTranslateMessage, else translated and dispatched.
+void AfxTranslateAndDispatch(MSG* msg);
 
 // Deletes the temporary wrappers made by FromHandle (CWnd, CMenu).
 void AfxPurgeTemporaries();

@@ -47,3 +47,11 @@ inline bool AfxIsLargeFontScreen() {
   if (dc) ::ReleaseDC(nullptr, dc);
   return dpi == 120;
 }
+
+// afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+#define ON_WM_LBUTTONDBLCLK() MFC_MOUSE_ENTRY(WM_LBUTTONDBLCLK, OnLButtonDblClk)
+// afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+#define ON_WM_KEYUP()                                                                  \
+  {WM_KEYUP, 0, 0, 0,                                                                  \
+   MFC_THUNK(t_->OnKeyUp(static_cast<UINT>(wParam_), LOWORD(lParam_), HIWORD(lParam_)); \
+             return 0;)},

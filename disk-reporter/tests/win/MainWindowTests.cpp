@@ -13,9 +13,9 @@
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
-#include "disk-reporter/tests/win/MainWindowFixture.h"
 #include "disk-reporter/tests/win/FixtureDrives.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
+#include "disk-reporter/tests/win/MainWindowFixture.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The real main window, created modeless in-process on the fixture drives

@@ -104,14 +104,7 @@ std::vector<std::string> TreeChildTexts(vcl::TTreeView* tree, vcl::TTreeNode par
   return v;
 }
 
-std::string HostFolder(const char* variable) {
-  char v[MAX_PATH] = {};
-  if (!GetEnvironmentVariableA(variable, v, MAX_PATH) || v[0] != '/') return {};
-  std::string p = std::string("\\\\?\\unix") + v;
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return p;
-}
+std::string HostFolder(const char* variable) { return wintest::HostFolder(variable); }
 
 bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

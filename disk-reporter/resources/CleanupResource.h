@@ -1,0 +1,23 @@
+#pragma once
+// Resource and control ids of DiskClean and the delete question.
+
+#define IDD_DISKCLEAN 227
+#define IDD_DELETE_QUESTION 228
+#define IDD_DISKCLEAN_INTRO 229
+
+#define IDB_CHECK_STATES 227
+#define IDB_DELETE_HOVER 251
+#define IDB_DELETE_NORMAL 252
+
+#define IDS_DELETE_WARNING 103
+#define IDS_CONFIRM_EACH 106
+
+#define IDC_SELECT_ALL 115
+#define IDC_SELECT_NONE 116
+#define IDC_DELETE 117
+#define IDC_OVERRIDE_ALL 121
+#define IDC_OVERRIDE 122
+#define IDC_CLEAN_LIST 1091
+#define IDC_CLEAN_STATUS 1092
+#define IDC_QUESTION_PATH 1093
+#define IDC_INTRO_TEXT 1095

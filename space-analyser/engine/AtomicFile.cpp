@@ -1,10 +1,14 @@
 #include "space-analyser/engine/AtomicFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/win32/ErrorText.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +16,15 @@
 
 #include <cstdlib>
 #endif
+
+std::string OpenErrorText(const std::string& fileName, const char* verb) {
+#ifdef _WIN32
+  std::string sys = win32::SystemErrorText(GetLastError());
+#else
+  std::string sys = std::strerror(errno);
+#endif
+  return std::string("Cannot ") + verb + " file \"" + fileName + "\". " + sys;
+}
 
 TAtomicFile::TAtomicFile(const std::string& target, TErrorText errorText, const char* tempPrefix)
     : target_(target), errorText_(std::move(errorText)) {

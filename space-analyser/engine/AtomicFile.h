@@ -11,6 +11,10 @@
 
 #include "space-analyser/engine/EngineTypes.h"
 
+// The usual text of a failed step: "Cannot <verb> file "<name>". <the
+// system's text of the last error>".
+std::string OpenErrorText(const std::string& fileName, const char* verb);
+
 class TAtomicFile {
  public:
   using TErrorText = std::function<std::string(const char* verb)>;

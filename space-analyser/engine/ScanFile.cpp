@@ -264,8 +264,6 @@ class MemoryLines : public LineSource {
   bool done_ = false;
 };
 
-std::string OpenErrorText(const std::string& fileName, const char* verb);
-
 // Reads a file in blocks, so a big file needs no copy of itself in memory.
 class FileLines : public LineSource {
  public:
@@ -336,15 +334,6 @@ class FileLines : public LineSource {
   std::size_t pos_ = 0;
   bool eof_ = false;
 };
-
-std::string OpenErrorText(const std::string& fileName, const char* verb) {
-#ifdef _WIN32
-  std::string sys = win32::SystemErrorText(GetLastError());
-#else
-  std::string sys = std::strerror(errno);
-#endif
-  return std::string("Cannot ") + verb + " file \"" + fileName + "\". " + sys;
-}
 
 // ---- loading -------------------------------------------------------------
 

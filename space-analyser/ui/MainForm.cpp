@@ -67,6 +67,9 @@ TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
   SaveDialog->SetDefaultExt("cdl");
   SaveDialog->SetTitle("Save As");
   SaveDialog->SetOptions(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING);
+  ExportDialog = new vcl::TSaveDialog(this);
+  PrintDialog = new vcl::TPrintDialog(this);
+  PrinterSetupDialog = new vcl::TPrinterSetupDialog(this);
   CreateShellRegistration();
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "disk-reporter/analysis/AnalysisDialog.h"
 #include "disk-reporter/analysis/Win32ScanFileSystem.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
@@ -26,12 +27,7 @@ CVolumeList g_VolumeList;
 
 namespace {
 
-double Now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
+using bench::Now;
 
 // The baseline: every folder of the tree listed once with the find calls,
 // breadth first, sizes summed.
@@ -65,7 +61,8 @@ double BareWalk(std::size_t* entries) {
 bool RunHost(std::string cmd, const std::string& done) {
   STARTUPINFOA si = {sizeof si};
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   std::string host = "\\\\?\\unix" + done;
@@ -104,7 +101,7 @@ std::int32_t WidestOfDeepestLevel(const AnalysisTables& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long files = 200000;
+  long files = 200000;  // files of the tree; folders are a twentieth
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--quick")) files = 20000;
     if (!std::strcmp(argv[i], "--files") && i + 1 < argc) files = std::atol(argv[++i]);
@@ -116,8 +113,8 @@ int main(int argc, char** argv) {
   }
   std::string script = BENCH_SOURCE_DIR "/make-tree.py";
   const std::string done = std::string(run) + "/tree.done";
-  if (!RunHost("\\\\?\\unix\\usr\\bin\\python3 " + script + " " + run + "/drives/s " + std::to_string(files) +
-                   " " + done,
+  if (!RunHost("\\\\?\\unix\\usr\\bin\\python3 " + script + " " + run + "/drives/s " +
+                   std::to_string(files) + " " + done,
                done)) {
     std::fprintf(stderr, "could not write the tree\n");
     return 2;
@@ -163,15 +160,24 @@ int main(int argc, char** argv) {
   const double items = static_cast<double>(dlg.m_nFiles) + dlg.m_nFolders;
   const double held = static_cast<double>(dlg.HeldBytes()) / items;
   const double needed = static_cast<double>(dlg.NeededBytes()) / items;
-  std::printf("tree: %d files, %d folders (%zu directory entries); widest deepest folder %s with %d sub-folders\n",
-              dlg.m_nFiles, dlg.m_nFolders, entries, dlg.m_pFolders[widest].szPath,
-              dlg.m_pFolders[widest].nChildEnd - dlg.FirstChild(widest));
+  std::printf(
+      "tree: %d files, %d folders (%zu directory entries); widest deepest folder %s with %d "
+      "sub-folders\n",
+      dlg.m_nFiles, dlg.m_nFolders, entries, dlg.m_pFolders[widest].szPath,
+      dlg.m_pFolders[widest].nChildEnd - dlg.FirstChild(widest));
   std::printf("bare FindFirstFileA walk: %.3f s; ScanVolume: %.3f s\n", bare, scan);
   std::printf("ratio scan / bare walk: %.3f (target <= 1.3)\n", scan / bare);
-  std::printf("ComputeFolderUsage root: %.4f s, ratio to scan %.4f (target <= 0.05)\n", root, root / scan);
-  std::printf("ComputeFolderUsage widest deepest: %.4f s, ratio to scan %.4f (target <= 0.05)\n", wide, wide / scan);
-  std::printf("table bytes per item: %.1f held, %.1f records and names; ratio %.3f (target <= 1.25)\n", held,
-              needed, held / needed);
+  std::printf("ComputeFolderUsage root: %.4f s, ratio to scan %.4f (target <= 0.05)\n", root,
+              root / scan);
+  std::printf("ComputeFolderUsage widest deepest: %.4f s, ratio to scan %.4f (target <= 0.05)\n",
+              wide, wide / scan);
+  std::printf(
+      "table bytes per item: %.1f held, %.1f records and names; ratio %.3f (target <= 1.25)\n",
+      held, needed, held / needed);
+  if (files < 200000)
+    std::printf(
+        "(the targets are for the full tree of 200,000 files: in a small tree the wait box's own\n"
+        " opening and the tables' last growth steps weigh more)\n");
   dlg.DestroyWindow();
   return 0;
 }

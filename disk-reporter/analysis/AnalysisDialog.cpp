@@ -19,16 +19,16 @@ IScanFileSystem* CAnalysisDialog::s_pFileSystem = nullptr;
 ScanAllocator CAnalysisDialog::s_allocator = DefaultScanAllocator();
 
 BEGIN_MESSAGE_MAP(CAnalysisDialog, CDialog)
-  ON_MESSAGE(WM_VOLUME_CHANGED, OnVolumeChanged)
-  ON_BN_CLICKED(IDC_CHECKER, LaunchDiskChecker)
-  ON_BN_CLICKED(IDC_DISKCLEAN, OnDiskClean)
-  ON_BN_CLICKED(IDC_DUPLICATES, OnDuplicates)
-  ON_BN_CLICKED(IDC_REFRESH, OnRefresh)
-  ON_BN_CLICKED(IDC_UP, OnUp)
-  ON_WM_PAINT()
-  ON_WM_TIMER()
-  ON_WM_LBUTTONUP()
-  ON_WM_RBUTTONUP()
+ON_MESSAGE(WM_VOLUME_CHANGED, OnVolumeChanged)
+ON_BN_CLICKED(IDC_CHECKER, LaunchDiskChecker)
+ON_BN_CLICKED(IDC_DISKCLEAN, OnDiskClean)
+ON_BN_CLICKED(IDC_DUPLICATES, OnDuplicates)
+ON_BN_CLICKED(IDC_REFRESH, OnRefresh)
+ON_BN_CLICKED(IDC_UP, OnUp)
+ON_WM_PAINT()
+ON_WM_TIMER()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -67,7 +67,8 @@ void SetText(CWnd& w, const char* text) {
 
 }  // namespace
 
-CAnalysisDialog::CAnalysisDialog(const char* root) : CDialog(kTemplate), AnalysisTables(s_allocator) {
+CAnalysisDialog::CAnalysisDialog(const char* root)
+    : CDialog(kTemplate), AnalysisTables(s_allocator) {
   // Up to the terminator, at most five characters ("C:\" and room to spare).
   std::size_t n = 0;
   while (n < 5 && root && root[n]) ++n;
@@ -145,7 +146,8 @@ void CAnalysisDialog::PlaceLegend() {
     RECT r;
     group->GetWindowRect(&r);
     ScreenToClient(&r);
-    if (r.bottom < bottom) group->MoveWindow(r.left, r.top, r.right - r.left, bottom - r.top, FALSE);
+    if (r.bottom < bottom)
+      group->MoveWindow(r.left, r.top, r.right - r.left, bottom - r.top, FALSE);
   }
 }
 
@@ -158,8 +160,9 @@ void CAnalysisDialog::FitButtons() {
   const int growW = needW > client.right ? needW - client.right : 0;
   const int growH = needH > client.bottom ? needH - client.bottom : 0;
   if (growW || growH)
-    SetWindowPos(nullptr, frame.left - growW / 2, frame.top - growH / 2, frame.right - frame.left + growW,
-                 frame.bottom - frame.top + growH, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, frame.left - growW / 2, frame.top - growH / 2,
+                 frame.right - frame.left + growW, frame.bottom - frame.top + growH,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CAnalysisDialog::OnInitDialog() {
@@ -187,7 +190,8 @@ BOOL CAnalysisDialog::OnInitDialog() {
   FitButtons();
   m_nDriveType = static_cast<std::int32_t>(::GetDriveTypeA(m_szRoot));
   if (m_nDriveType == DRIVE_REMOTE) m_btnChecker.EnableWindow(FALSE);
-  if (SetTimer(kHoverTimer, kHoverMs) != kHoverTimer) MessageBox("Low on timer resources.", nullptr, MB_OK);
+  if (SetTimer(kHoverTimer, kHoverMs) != kHoverTimer)
+    MessageBox("Low on timer resources.", nullptr, MB_OK);
   AddToolTips();
   // Focus on Close rather than on the path, whose text would show selected.
   GotoDlgCtrl(&m_btnClose);
@@ -203,22 +207,53 @@ void CAnalysisDialog::CreateButtons() {
     UINT hover, normal;
     RECT normalRect, largeRect;
   } buttons[] = {
-      {&m_btnChecker, IDC_CHECKER, norton ? "&DiskDoctor" : "&ScanDisk", IDB_CHECKER_HOVER, IDB_CHECKER_NORMAL,
-       {12, 343, 81, 397}, {15, 423, 104, 481}},
-      {&m_btnDiskClean, IDC_DISKCLEAN, "&DiskClean", IDB_DISKCLEAN_HOVER, IDB_DISKCLEAN_NORMAL,
-       {96, 343, 165, 397}, {119, 423, 208, 481}},
-      {&m_btnDuplicates, IDC_DUPLICATES, "Du&plicates", IDB_DUPLICATES_HOVER, IDB_DUPLICATES_NORMAL,
-       {180, 343, 249, 397}, {223, 423, 312, 481}},
-      {&m_btnRefresh, IDC_REFRESH, "&Refresh", IDB_REFRESH_HOVER, IDB_REFRESH_NORMAL, {408, 343, 472, 397},
+      {&m_btnChecker,
+       IDC_CHECKER,
+       norton ? "&DiskDoctor" : "&ScanDisk",
+       IDB_CHECKER_HOVER,
+       IDB_CHECKER_NORMAL,
+       {12, 343, 81, 397},
+       {15, 423, 104, 481}},
+      {&m_btnDiskClean,
+       IDC_DISKCLEAN,
+       "&DiskClean",
+       IDB_DISKCLEAN_HOVER,
+       IDB_DISKCLEAN_NORMAL,
+       {96, 343, 165, 397},
+       {119, 423, 208, 481}},
+      {&m_btnDuplicates,
+       IDC_DUPLICATES,
+       "Du&plicates",
+       IDB_DUPLICATES_HOVER,
+       IDB_DUPLICATES_NORMAL,
+       {180, 343, 249, 397},
+       {223, 423, 312, 481}},
+      {&m_btnRefresh,
+       IDC_REFRESH,
+       "&Refresh",
+       IDB_REFRESH_HOVER,
+       IDB_REFRESH_NORMAL,
+       {408, 343, 472, 397},
        {538, 423, 627, 481}},
-      {&m_btnClose, IDOK, "&Close", IDB_CLOSE_HOVER, IDB_CLOSE_NORMAL, {485, 343, 549, 397},
+      {&m_btnClose,
+       IDOK,
+       "&Close",
+       IDB_CLOSE_HOVER,
+       IDB_CLOSE_NORMAL,
+       {485, 343, 549, 397},
        {642, 423, 731, 481}},
-      {&m_btnUp, IDC_UP, "&Up", IDB_UP_HOVER, IDB_UP_NORMAL, {328, 22, 375, 76}, {437, 28, 497, 87}},
+      {&m_btnUp,
+       IDC_UP,
+       "&Up",
+       IDB_UP_HOVER,
+       IDB_UP_NORMAL,
+       {328, 22, 375, 76},
+       {437, 28, 497, 87}},
   };
   for (const auto& b : buttons) {
     const RECT& r = m_bLargeFonts ? b.largeRect : b.normalRect;
-    const UINT id = b.button->PrepareLook(b.id, MAKEINTRESOURCEA(b.hover), MAKEINTRESOURCEA(b.normal),
-                                          nullptr, r, 30);
+    const UINT id = b.button->PrepareLook(b.id, MAKEINTRESOURCEA(b.hover),
+                                          MAKEINTRESOURCEA(b.normal), nullptr, r, 30);
     b.button->Create(b.caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, id);
     b.button->StartHoverTimer();
   }
@@ -253,8 +288,9 @@ BOOL CAnalysisDialog::ScanVolume(WaitBoxMode mode) {
   ++m_nScans;
   const char letter = m_szRoot[0];
   const int index = VolumeIndex();
-  VolumeEntry none;
-  const VolumeEntry& entry = index >= 0 ? g_VolumeList.m_pEntries[static_cast<std::size_t>(index)] : none;
+  // A copy: the main window's poll may refresh the list while the scan runs.
+  const VolumeEntry entry =
+      index >= 0 ? g_VolumeList.m_pEntries[static_cast<std::size_t>(index)] : VolumeEntry{};
   Win32ScanFileSystem realFs;
   IScanFileSystem& fs = s_pFileSystem ? *s_pFileSystem : realFs;
 
@@ -313,7 +349,8 @@ BOOL CAnalysisDialog::ScanVolume(WaitBoxMode mode) {
     SetText(m_wndFileSystem, ("Filesystem: " + fsName).c_str());
     m_nStatusTicks = 0;
   } else {
-    for (CStatic* s : {&m_wndTotal, &m_wndUsed, &m_wndFree, &m_wndFileSystem, &m_wndInFolder}) SetText(*s, " ");
+    for (CStatic* s : {&m_wndTotal, &m_wndUsed, &m_wndFree, &m_wndFileSystem, &m_wndInFolder})
+      SetText(*s, " ");
     m_strStatusOk = "Status: Unable to read from volume.";
     SetText(m_wndStatus, m_strStatusOk.c_str());
     m_nStatusTicks = kStatusFrozen;
@@ -365,7 +402,8 @@ void CAnalysisDialog::ClearLegend(bool normalFont) {
   for (CFolderLegendPair& line : m_aLegend) {
     SetText(line.m_wndName, "");
     SetText(line.m_wndSize, "");
-    if (normalFont) line.m_wndName.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pFontNormal.get()), TRUE);
+    if (normalFont)
+      line.m_wndName.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pFontNormal.get()), TRUE);
   }
   std::fill(std::begin(m_abHover), std::end(m_abHover), 0);
 }
@@ -403,7 +441,8 @@ void CAnalysisDialog::OnRefresh() {
 }
 
 LRESULT CAnalysisDialog::OnVolumeChanged(WPARAM, LPARAM) {
-  if (m_nDriveType == DRIVE_REMOVABLE || m_nDriveType == DRIVE_REMOTE || m_nDriveType == DRIVE_CDROM)
+  if (m_nDriveType == DRIVE_REMOVABLE || m_nDriveType == DRIVE_REMOTE ||
+      m_nDriveType == DRIVE_CDROM)
     OnRefresh();
   return 0;
 }
@@ -421,7 +460,8 @@ void CAnalysisDialog::OnCancel() {
 
 void CAnalysisDialog::MoveToFolder(const std::string& pattern, int depthChange) {
   if (m_bScanning) return;
-  const std::int32_t found = pattern.size() < AnalysisFolder::kPathSize ? FindFolder(pattern.c_str()) : -1;
+  const std::int32_t found =
+      pattern.size() < AnalysisFolder::kPathSize ? FindFolder(pattern.c_str()) : -1;
   if (found < 0) return;
   m_nCurrentFolder = found;
   ClearLegend(depthChange > 0);
@@ -436,7 +476,7 @@ void CAnalysisDialog::MoveToFolder(const std::string& pattern, int depthChange) 
 }
 
 void CAnalysisDialog::OnUp() {
-  if (m_bChildRunning || m_nDepth == 0) return;
+  if (m_bChildRunning || m_bScanning || m_nDepth == 0) return;
   std::string path(m_szCurrentPath);
   const std::size_t cut = path.size() >= 2 ? path.rfind('\\', path.size() - 2) : std::string::npos;
   if (cut == std::string::npos) return;
@@ -456,7 +496,8 @@ int CAnalysisDialog::HoveredLine() const {
 void CAnalysisDialog::OnLButtonUp(UINT, CPoint point) {
   const int line = HoveredLine();
   if (point.x > kLegendLeft && point.x < kLegendRight && line >= 0)
-    MoveToFolder(std::string(m_szCurrentPath) + m_aLegend[line].m_wndName.GetWindowText().str() + "*", +1);
+    MoveToFolder(
+        std::string(m_szCurrentPath) + m_aLegend[line].m_wndName.GetWindowText().str() + "*", +1);
   Default();
 }
 
@@ -466,7 +507,8 @@ void CAnalysisDialog::OnRButtonUp(UINT, CPoint) {
     std::string path(m_szCurrentPath);
     if (line != m_nDotStarLine) path += m_aLegend[line].m_wndName.GetWindowText().str();
     CWnd* main = AfxGetMainWnd();
-    s_pfnShellExecute(main ? main->m_hWnd : nullptr, "explore", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    s_pfnShellExecute(main ? main->m_hWnd : nullptr, "explore", path.c_str(), nullptr, nullptr,
+                      SW_SHOWNORMAL);
   }
   Default();
 }
@@ -480,7 +522,8 @@ void CAnalysisDialog::OnTimer(UINT_PTR id) {
   GetWindowRect(&r);
   POINT p;
   ::GetCursorPos(&p);
-  HoverTick(POINT{p.x - r.left, p.y - (r.top + ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYBORDER))});
+  HoverTick(POINT{p.x - r.left, p.y - (r.top + ::GetSystemMetrics(SM_CYCAPTION) +
+                                       ::GetSystemMetrics(SM_CYBORDER))});
 }
 
 void CAnalysisDialog::HoverTick(POINT cursor) {
@@ -495,17 +538,21 @@ void CAnalysisDialog::HoverTick(POINT cursor) {
   const int marked = HoveredLine();
   auto unmark = [this](int j) {
     m_abHover[j] = 0;
-    m_aLegend[j].m_wndName.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pFontNormal.get()), TRUE);
+    m_aLegend[j].m_wndName.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pFontNormal.get()),
+                                       TRUE);
   };
   if (marked >= 0 && (over < 0 || over >= m_nSlices || over != marked)) unmark(marked);
   if (over >= 0 && over < m_nSlices && over != marked) {
     m_abHover[over] = 1;
-    m_aLegend[over].m_wndName.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pFontUnderline.get()), TRUE);
+    m_aLegend[over].m_wndName.SendMessage(WM_SETFONT,
+                                          reinterpret_cast<WPARAM>(m_pFontUnderline.get()), TRUE);
     SetText(m_wndStatus, "Tip: Right mouse to explore...");
     if (m_nStatusTicks != kStatusFrozen) m_nStatusTicks = 0;
   }
-  if (m_nStatusTicks == 10) SetText(m_wndStatus, m_strStatusOk.c_str());
-  else if (m_nStatusTicks != kStatusFrozen) ++m_nStatusTicks;
+  if (m_nStatusTicks == 10)
+    SetText(m_wndStatus, m_strStatusOk.c_str());
+  else if (m_nStatusTicks != kStatusFrozen)
+    ++m_nStatusTicks;
   m_bBusy = 0;
 }
 
@@ -517,7 +564,8 @@ void CAnalysisDialog::LaunchDiskChecker() {
     program = m_szNortonDir;
     program += program.back() == '\\' ? "ndd32.exe" : "\\ndd32.exe";
   } else if (g_VolumeList.m_bIsNT) {
-    MessageBox("ScanDisk doesn't exist on WinNT.\r\nThis is meant for Win98/95 users.", nullptr, MB_ICONSTOP);
+    MessageBox("ScanDisk doesn't exist on WinNT.\r\nThis is meant for Win98/95 users.", nullptr,
+               MB_ICONSTOP);
     m_bCheckerBusy = 0;
     return;
   } else {
@@ -528,12 +576,13 @@ void CAnalysisDialog::LaunchDiskChecker() {
   char parameter[4];
   std::snprintf(parameter, sizeof parameter, "%c:", m_szRoot[0]);
   CWnd* main = AfxGetMainWnd();
-  const INT_PTR result =
-      program.empty() || program.size() >= MAX_PATH
-          ? 0
-          : reinterpret_cast<INT_PTR>(s_pfnShellExecute(main ? main->m_hWnd : nullptr, "open", program.c_str(),
-                                                        parameter, nullptr, SW_SHOWNORMAL));
-  if (result <= 32) MessageBox("Could not run program! It's probably not installed.", nullptr, MB_OK);
+  const INT_PTR result = program.empty() || program.size() >= MAX_PATH
+                             ? 0
+                             : reinterpret_cast<INT_PTR>(s_pfnShellExecute(
+                                   main ? main->m_hWnd : nullptr, "open", program.c_str(),
+                                   parameter, nullptr, SW_SHOWNORMAL));
+  if (result <= 32)
+    MessageBox("Could not run program! It's probably not installed.", nullptr, MB_OK);
   m_bCheckerBusy = 0;
 }
 

@@ -56,13 +56,15 @@ void CAnalysisDialog::OnPaint() {
     // The dialog's own background colour, so the cleared parts match it.
     const HBRUSH face = ::GetSysColorBrush(COLOR_BTNFACE);
     const RECT keys = {21, 33, 21 + 17, 33 + (large ? 398 : 337)};
-    const RECT pie = large ? RECT{430, 295, 430 + 330, 295 + 215} : RECT{325, 200, 325 + 220, 200 + 145};
+    const RECT pie =
+        large ? RECT{430, 295, 430 + 330, 295 + 215} : RECT{325, 200, 325 + 220, 200 + 145};
     ::FillRect(dc, &keys, face);
     ::FillRect(dc, &pie, face);
     m_bPieDirty = 0;
   }
   const int top = large ? 44 : 34, step = large ? 22 : 18;
-  for (int i = 0; i < m_nSlices && i < kLines; ++i) KeyBox(dc, pens, 22, top + i * step, m_acrSlice[i]);
+  for (int i = 0; i < m_nSlices && i < kLines; ++i)
+    KeyBox(dc, pens, 22, top + i * step, m_acrSlice[i]);
   if (m_bPieValid) {
     DrawUsagePie(dc);
     if ((g_dwCfgVal1 & CFG_PIE_FREE_SLICE) && m_nSlices != 0)

@@ -49,7 +49,8 @@ void AnalysisTables::FreeTables() {
 }
 
 bool AnalysisTables::GrowFolders() {
-  const std::size_t bytes = static_cast<std::size_t>(m_nFolderBytes) + kFolderStep * sizeof(AnalysisFolder);
+  const std::size_t bytes =
+      static_cast<std::size_t>(m_nFolderBytes) + kFolderStep * sizeof(AnalysisFolder);
   void* grown = m_alloc.reallocate(m_pFolders, bytes);
   if (!grown) return false;
   m_pFolders = static_cast<AnalysisFolder*>(grown);
@@ -59,7 +60,8 @@ bool AnalysisTables::GrowFolders() {
 }
 
 bool AnalysisTables::GrowFiles() {
-  const std::size_t bytes = static_cast<std::size_t>(m_nFileBytes) + kFileStep * sizeof(AnalysisFile);
+  const std::size_t bytes =
+      static_cast<std::size_t>(m_nFileBytes) + kFileStep * sizeof(AnalysisFile);
   void* grown = m_alloc.reallocate(m_pFiles, bytes);
   if (!grown) return false;
   m_pFiles = static_cast<AnalysisFile*>(grown);
@@ -148,8 +150,10 @@ ScanOutcome AnalysisTables::Scan(IScanFileSystem& fs, const ScanOptions& opts,
             return outOfMemory("dirbuf");
           }
           if (!IsDotName(e.name)) {
-            if (e.attributes & kScanAttrReparsePoint) ++m_nLinkFolders;
-            else AddFolder(e.name, opts.keepUpperNames);
+            if (e.attributes & kScanAttrReparsePoint)
+              ++m_nLinkFolders;
+            else
+              AddFolder(e.name, opts.keepUpperNames);
           }
           amount += 4096;
         } else {
@@ -218,7 +222,8 @@ bool AnalysisTables::ComputeUsage(std::int32_t s, const UsageOptions& opts, Fold
   m_pTotals = static_cast<FolderTotal*>(m_alloc.reallocate(nullptr, records * sizeof(FolderTotal)));
   // Subtree bytes of every folder, and each record's parent, for one bottom-up pass.
   auto* subtree = static_cast<double*>(m_alloc.reallocate(nullptr, records * sizeof(double)));
-  auto* parent = static_cast<std::int32_t*>(m_alloc.reallocate(nullptr, records * sizeof(std::int32_t)));
+  auto* parent =
+      static_cast<std::int32_t*>(m_alloc.reallocate(nullptr, records * sizeof(std::int32_t)));
   if (!m_pTotals || !subtree || !parent) {
     m_alloc.release(m_pTotals);
     m_alloc.release(subtree);
@@ -252,7 +257,8 @@ bool AnalysisTables::ComputeUsage(std::int32_t s, const UsageOptions& opts, Fold
   // Largest first; of equal sizes the higher index, so the own files come last.
   const std::size_t take = std::min<std::size_t>(candidates.size(), FolderUsage::kMaxLines);
   auto larger = [this](std::int32_t a, std::int32_t b) {
-    if (m_pTotals[a].dBytes != m_pTotals[b].dBytes) return m_pTotals[a].dBytes > m_pTotals[b].dBytes;
+    if (m_pTotals[a].dBytes != m_pTotals[b].dBytes)
+      return m_pTotals[a].dBytes > m_pTotals[b].dBytes;
     return a > b;
   };
   std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(take),
@@ -267,7 +273,8 @@ bool AnalysisTables::ComputeUsage(std::int32_t s, const UsageOptions& opts, Fold
       out->nDotStarLine = line;
     } else {
       const char* p = m_pFolders[r].szPath;
-      out->names[line].assign(p + out->currentPath.size(), std::strlen(p) - out->currentPath.size() - 1);
+      out->names[line].assign(p + out->currentPath.size(),
+                              std::strlen(p) - out->currentPath.size() - 1);
     }
     out->sizes[line] = AnalysisSizeText(bytes, opts.gbLimit, opts.mbLimit);
     out->adFractions[line] = bytes;
@@ -284,15 +291,19 @@ bool AnalysisTables::ComputeUsage(std::int32_t s, const UsageOptions& opts, Fold
     for (double& f : out->adFractions) f /= out->dSliceSum;
   // No pie for nothing to share out: an empty folder, or lines all of 0 bytes.
   out->bPieValid = out->dSliceSum > 0;
-  out->inFolderText = AnalysisSizeText(out->dFolderTotal, opts.gbLimit, opts.mbLimit, "In folder: ");
+  out->inFolderText =
+      AnalysisSizeText(out->dFolderTotal, opts.gbLimit, opts.mbLimit, "In folder: ");
   return true;
 }
 
 std::string AnalysisSizeText(double bytes, double gbLimit, double mbLimit, const char* prefix) {
   char text[96];
-  if (bytes > gbLimit) std::snprintf(text, sizeof text, "%s%5.2f GB", prefix, bytes / 1073741824.0);
-  else if (bytes > mbLimit) std::snprintf(text, sizeof text, "%s%5.2f MB", prefix, bytes / 1048576.0);
-  else std::snprintf(text, sizeof text, "%s%5.2f kB", prefix, bytes / 1024.0);
+  if (bytes > gbLimit)
+    std::snprintf(text, sizeof text, "%s%5.2f GB", prefix, bytes / 1073741824.0);
+  else if (bytes > mbLimit)
+    std::snprintf(text, sizeof text, "%s%5.2f MB", prefix, bytes / 1048576.0);
+  else
+    std::snprintf(text, sizeof text, "%s%5.2f kB", prefix, bytes / 1024.0);
   return text;
 }
 
@@ -312,5 +323,6 @@ std::string VolumeTitle(const std::string& label, char letter) {
 }
 
 std::string UnreadableTitle(char letter) {
-  return std::string("Unable to read from volume - (") + letter + ":\\) - Disk Analysis - Corvanite";
+  return std::string("Unable to read from volume - (") + letter +
+         ":\\) - Disk Analysis - Corvanite";
 }

@@ -36,13 +36,13 @@ struct AnalysisFile {
 
 // The running total of one folder while a folder's usage is computed.
 struct FolderTotal {
-  double dBytes;  // own files; for a sub-folder of the folder shown, its whole subtree
+  double dBytes;        // own files; for a sub-folder of the folder shown, its whole subtree
   std::uint8_t nState;  // 0 free, 1 added into a subtree, 2 taken as a legend line
 };
 
 // One directory entry as the file system gives it.
 struct ScanEntry {
-  const char* name;  // borrowed until the next call on the listing
+  const char* name;          // borrowed until the next call on the listing
   std::uint32_t attributes;  // FILE_ATTRIBUTE_* bits
   std::uint32_t sizeHigh;
   std::uint32_t sizeLow;
@@ -100,15 +100,15 @@ struct ScanOptions {
 // Up to sixteen legend lines and the pie's fractions of one folder.
 struct FolderUsage {
   static constexpr int kMaxLines = 16;
-  int nSlices = 0;               // legend lines filled
-  int nDotStarLine = 20;         // line of the folder's own files; 20 when none
-  std::string names[kMaxLines];  // "*.*" or "System\"
-  std::string sizes[kMaxLines];  // size texts
+  int nSlices = 0;                         // legend lines filled
+  int nDotStarLine = 20;                   // line of the folder's own files; 20 when none
+  std::string names[kMaxLines];            // "*.*" or "System\"
+  std::string sizes[kMaxLines];            // size texts
   double adFractions[kMaxLines + 1] = {};  // bytes, then fraction; [nSlices] the free slice
   double dSliceSum = 0;
   double dFolderTotal = 0;  // bytes of the lines shown
   bool bPieValid = false;
-  std::string currentPath;  // "C:\Windows\"
+  std::string currentPath;   // "C:\Windows\"
   std::string inFolderText;  // "In folder: 12.00 MB"
 };
 
@@ -130,8 +130,7 @@ class AnalysisTables {
   static constexpr int kProgressEvery = 30;
   static constexpr std::size_t kMaxNameCopy = 512;
 
-  explicit AnalysisTables(ScanAllocator allocator = DefaultScanAllocator())
-      : m_alloc(allocator) {}
+  explicit AnalysisTables(ScanAllocator allocator = DefaultScanAllocator()) : m_alloc(allocator) {}
   ~AnalysisTables() { FreeTables(); }
   AnalysisTables(const AnalysisTables&) = delete;
   AnalysisTables& operator=(const AnalysisTables&) = delete;
@@ -152,9 +151,7 @@ class AnalysisTables {
   std::int32_t FindFolder(const char* pattern) const;
   // First direct sub-folder of folder `s` (its sub-folders are
   // [FirstChild(s), m_pFolders[s].nChildEnd)).
-  std::int32_t FirstChild(std::int32_t s) const {
-    return s == 0 ? 1 : m_pFolders[s - 1].nChildEnd;
-  }
+  std::int32_t FirstChild(std::int32_t s) const { return s == 0 ? 1 : m_pFolders[s - 1].nChildEnd; }
   // Bytes the tables hold: folder and file records at their allocated
   // sizes, and every name chunk whole.
   std::size_t HeldBytes() const;
@@ -168,7 +165,7 @@ class AnalysisTables {
   std::int32_t m_nNameChunks = 0;
   std::int32_t m_nFolders = 0;  // folder records, the root included
   std::int32_t m_nFiles = 0;
-  std::int32_t m_nScanCursor = 0;  // folder being listed
+  std::int32_t m_nScanCursor = 0;   // folder being listed
   std::int32_t m_nFolderBytes = 0;  // current sizes of the two tables
   std::int32_t m_nFileBytes = 0;
   std::int32_t m_nFolderGrowAt = 0;

@@ -15,7 +15,8 @@ const std::uint32_t kSliceColours[kPieColours] = {
 };
 
 PieGeometry UsagePieGeometry(bool largeFonts) {
-  PieGeometry g = largeFonts ? PieGeometry{330, 205, 576, 338, 0, 0} : PieGeometry{200, 145, 434, 272, 0, 0};
+  PieGeometry g =
+      largeFonts ? PieGeometry{330, 205, 576, 338, 0, 0} : PieGeometry{200, 145, 434, 272, 0, 0};
   g.rx = static_cast<int>(0.4 * g.width);
   g.ry = static_cast<int>(0.2 * g.height);
   return g;

@@ -11,7 +11,8 @@ ListResult Win32ScanFileSystem::FindFirst(const char* pattern, ScanEntry* first)
   FindClose();
   m_hFind = ::FindFirstFileA(pattern, &m_data);
   if (m_hFind == INVALID_HANDLE_VALUE)
-    return ::GetLastError() == ERROR_ACCESS_DENIED ? ListResult::kAccessDenied : ListResult::kOtherError;
+    return ::GetLastError() == ERROR_ACCESS_DENIED ? ListResult::kAccessDenied
+                                                   : ListResult::kOtherError;
   Fill(first);
   return ListResult::kOk;
 }

@@ -185,7 +185,7 @@ void CHoverButton::OnLButtonDown(UINT, CPoint) {
 void CHoverButton::OnLButtonUp(UINT, CPoint point) {
   m_bPressed = 0;
   if (m_nStyle != 20) {
-    win32::WindowDC dc(m_hWnd);
+    win32::ClientDC dc(m_hWnd);
     RECT client;
     ::GetClientRect(m_hWnd, &client);
     RECT fill = client;
@@ -221,7 +221,7 @@ void CHoverButton::HoverTick() {
   const bool inside = ::PtInRect(&window, cursor) != 0;
   if (!m_bMoved) {
     if (!inside && m_nStyle != 20 && m_nEdgeCountdown >= 1 && m_nEdgeCountdown <= kEdgeTicks) {
-      win32::WindowDC dc(m_hWnd);
+      win32::ClientDC dc(m_hWnd);
       RECT client;
       ::GetClientRect(m_hWnd, &client);
       DrawFrame(dc, client, m_crFace, m_crFace);
@@ -240,7 +240,7 @@ void CHoverButton::HoverTick() {
       ShowBitmap(m_hbmNormal, false);
     } else {
       if (g_nHoverPaintState > 0) ::InvalidateRect(m_hWnd, nullptr, TRUE);
-      win32::WindowDC dc(m_hWnd);
+      win32::ClientDC dc(m_hWnd);
       DrawFrame(dc, client, m_crFace, m_crFace);
       DrawCaption(dc, band);
       if (m_nStyle == 30) ShowBitmap(m_hbmNormal, false);
@@ -252,7 +252,7 @@ void CHoverButton::HoverTick() {
     if (m_nStyle == 20) {
       ShowBitmap(m_hbmHover, false);
     } else {
-      win32::WindowDC dc(m_hWnd);
+      win32::ClientDC dc(m_hWnd);
       DrawFrame(dc, client, ::GetSysColor(COLOR_BTNHIGHLIGHT), RGB(128, 128, 128));
       m_nEdgeCountdown = kEdgeTicks;
       DrawCaption(dc, band);

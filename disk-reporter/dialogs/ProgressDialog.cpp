@@ -13,7 +13,7 @@ constexpr int kIdBar = 1003;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CProgressDialog, CDialog)
-  ON_BN_CLICKED(kIdStop, OnStop)
+ON_BN_CLICKED(kIdStop, OnStop)
 END_MESSAGE_MAP()
 
 CProgressDialog::CProgressDialog(int) {}
@@ -29,11 +29,14 @@ BOOL CProgressDialog::Create(CWnd*) {
   const bool large = AfxIsLargeFontScreen();
   const int x = large ? 30 : 23, y = large ? 73 : 60;
   const RECT place = {x, y, x + frame.right, y + frame.bottom};
-  m_wndProgress.CreateEx(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, place, this, kIdBar);
+  m_wndProgress.CreateEx(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, place,
+                         this, kIdBar);
   return TRUE;
 }
 
-void CProgressDialog::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, kIdBarFrame, m_wndBarFrame); }
+void CProgressDialog::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, kIdBarFrame, m_wndBarFrame);
+}
 
 BOOL CProgressDialog::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -55,14 +58,16 @@ void CProgressDialog::SetStep(int step) {
 int CProgressDialog::SetPos(int pos) {
   if (!PumpMessages(this)) m_bStop = true;
   int previous = 0;
-  if (m_wndProgress.m_hWnd && ::IsWindow(m_wndProgress.m_hWnd)) previous = m_wndProgress.SetPos(pos) & 0xFFFF;
+  if (m_wndProgress.m_hWnd && ::IsWindow(m_wndProgress.m_hWnd))
+    previous = m_wndProgress.SetPos(pos) & 0xFFFF;
   UpdatePercentText(pos);
   return previous;
 }
 
 int CProgressDialog::Percent(int lower, int upper, int pos) {
   if (upper == lower) return 0;  // an empty range shows 0 %
-  const long long p = (static_cast<long long>(pos) - lower) * 100 / (static_cast<long long>(upper) - lower);
+  const long long p =
+      (static_cast<long long>(pos) - lower) * 100 / (static_cast<long long>(upper) - lower);
   const int percent = static_cast<int>(p);
   return percent == 100 ? 100 : percent % 100;
 }
@@ -83,6 +88,4 @@ BOOL CProgressDialog::DestroyWindow() {
   return m_hWnd ? CDialog::DestroyWindow() : FALSE;
 }
 
-void CProgressDialog::ReenableParent() {
-  GiveBackBoxOwner(m_hOwner, &m_bOwnerDisabled);
-}
+void CProgressDialog::ReenableParent() { GiveBackBoxOwner(m_hOwner, &m_bOwnerDisabled); }

@@ -22,4 +22,3 @@ HWND SafeBoxOwner() {
   if (!main || !main->m_hWnd || !::IsWindow(main->m_hWnd)) return nullptr;
   return ::GetLastActivePopup(main->m_hWnd);
 }
-

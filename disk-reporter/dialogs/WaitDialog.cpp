@@ -43,8 +43,8 @@ BOOL CWaitDialog::OnInitDialog() {
   if (frame) {
     RECT r;
     frame->GetClientRect(&r);
-    if (m_wndAnimation.Create(WS_CHILD | WS_VISIBLE | ACS_CENTER | ACS_TRANSPARENT | ACS_AUTOPLAY, r,
-                              frame, kIdAnimation) &&
+    if (m_wndAnimation.Create(WS_CHILD | WS_VISIBLE | ACS_CENTER | ACS_TRANSPARENT | ACS_AUTOPLAY,
+                              r, frame, kIdAnimation) &&
         m_wndAnimation.Open(kAnimationResource))
       m_bAnimationPlaying = m_wndAnimation.Play(0, 0xFFFF, static_cast<UINT>(-1)) != FALSE;
   }
@@ -53,8 +53,8 @@ BOOL CWaitDialog::OnInitDialog() {
   const bool large = AfxIsLargeFontScreen();
   const int x = large ? 26 : 20, y = large ? 106 : 90;
   const RECT place = {x, y, x + bar.right, y + bar.bottom};
-  if (m_wndProgress.CreateEx(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, place, this,
-                             kIdBar)) {
+  if (m_wndProgress.CreateEx(0, PROGRESS_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, place,
+                             this, kIdBar)) {
     m_wndProgress.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     m_wndProgress.SetStep(1);
     m_wndProgress.SetPos(0);
@@ -77,6 +77,4 @@ BOOL CWaitDialog::DestroyWindow() {
   return m_hWnd ? CDialog::DestroyWindow() : FALSE;
 }
 
-void CWaitDialog::ReenableParent() {
-  GiveBackBoxOwner(m_hOwner, &m_bOwnerDisabled);
-}
+void CWaitDialog::ReenableParent() { GiveBackBoxOwner(m_hOwner, &m_bOwnerDisabled); }

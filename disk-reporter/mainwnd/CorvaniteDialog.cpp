@@ -5,15 +5,17 @@
 #include <cstring>
 
 #include "disk-reporter/controls/ReporterFont.h"
+#include "disk-reporter/dialogs/AboutInfoDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/analysis/AnalysisDialog.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/volumes/VolumeList.h"
+#include "platform/mfc/ModalGuard.h"
+#include "platform/mfc/NotifyIcon.h"
 
 namespace {
 
-constexpr const char* kTitle = "Corvanite v1.14";
 
 enum DrivePic { kPicHd, kPicRam, kPicFloppyIn, kPicFloppyOut, kPicNetwork, kPicCdIn, kPicCdOut };
 constexpr UINT kDrivePicIds[] = {IDB_DRIVE_HD,         IDB_DRIVE_RAM,     IDB_DRIVE_FLOPPY_IN,
@@ -51,6 +53,9 @@ void Outline(HDC dc, int x, int y, int w, int h, COLORREF topLeft, COLORREF bott
   ::LineTo(dc, x - 1, y + h - 1);
 }
 
+// The poll period; a stored interval outside 1..180 s is never used as it stands.
+UINT PollMs() { return static_cast<UINT>(std::clamp(g_nInterval, kMinInterval, kMaxInterval)) * 1000; }
+
 bool IsMediaType(std::int32_t type) {
   return type == kDriveRemovable || type == kDriveRemote || type == kDriveCdRom;
 }
@@ -70,6 +75,20 @@ BEGIN_MESSAGE_MAP(CCorvaniteDialog, CDialog)
   ON_WM_CTLCOLOR()
   ON_BN_CLICKED(IDC_SETTINGS, OnSettings)
   ON_BN_CLICKED(IDC_ABOUT, OnAbout)
+  ON_COMMAND(ID_FIND_DUPLICATES, OnFindDuplicates)
+  ON_COMMAND(ID_RESTORE, OnRestore)
+  ON_COMMAND(ID_HIDE, OnHide)
+  ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
+  ON_WM_CONTEXTMENU()
+  ON_WM_SIZE()
+  ON_WM_NCPAINT()
+  ON_WM_NCACTIVATE()
+  ON_MESSAGE(WM_SETTEXT, OnSetText)
+  ON_WM_SETTINGCHANGE()
+  ON_WM_SYSCOLORCHANGE()
+  ON_WM_NCLBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -116,14 +135,17 @@ BOOL CCorvaniteDialog::OnInitDialog() {
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
   m_bLargeFonts = AfxIsLargeFontScreen() ? 1 : 0;
-  AddTrayIcon();
+  mfc::FillNotifyIconData(m_nid, m_hWnd, kTrayIconId, WM_TRAY_NOTIFY, m_hTrayIcon, "Corvanite", 31);
+  if (CurrentWindowMode() == SHOW_TRAY_ONLY || CurrentWindowMode() == SHOW_TASKBAR_AND_TRAY)
+    AddTrayIcon();
+  m_start = TakeStartSettings(g_dwCfgVal1, g_dwDrives);
 
   g_VolumeList.RefreshVolumeSizes();
   CreateVolumeRows();
   CreateButtons();
 
   if (!(g_dwCfgVal1 & CFG_COLOR_WARNED)) {
-    win32::WindowDC dc(m_hWnd);
+    win32::ClientDC dc(m_hWnd);
     if (s_pfnNumColors(dc) != -1) {
       g_dwCfgVal1 |= CFG_COLOR_WARNED;
       MessageBox(
@@ -138,10 +160,8 @@ BOOL CCorvaniteDialog::OnInitDialog() {
   m_wndSwapText.SetWindowText(g_VolumeList.m_szSwap);
   PlaceFooter();
 
-  const UINT_PTR pollMs =
-      static_cast<UINT_PTR>(std::clamp(g_nInterval, kMinInterval, kMaxInterval)) * 1000;
   const UINT_PTR timers[][2] = {
-      {kPollTimer, pollMs}, {kFirstPollTimer, kFirstPollMs}, {kHoverTimer, kHoverMs}};
+      {kPollTimer, PollMs()}, {kFirstPollTimer, kFirstPollMs}, {kHoverTimer, kHoverMs}};
   for (const auto& t : timers)
     if (!s_pfnSetTimer(m_hWnd, t[0], static_cast<UINT>(t[1]), nullptr))
       MessageBox("Low on timer resources.", nullptr, MB_OK);
@@ -518,6 +538,123 @@ HBRUSH CCorvaniteDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   return brush;
 }
 
-void CCorvaniteDialog::OnSettings() { RunSettings(); }
+void CCorvaniteDialog::OnSettings() {
+  mfc::RunOnceAtATime(&m_bSettingsOpen, &m_bHoverPaused, [this] { RunSettings(); });
+}
 
-void CCorvaniteDialog::OnAbout() { RunAbout(); }
+void CCorvaniteDialog::OnAbout() {
+  mfc::RunOnceAtATime(&m_bAboutOpen, &m_bHoverPaused, [this] { RunAbout(); });
+}
+
+void CCorvaniteDialog::RunAbout() {
+  CAboutInfoDialog about(this);
+  about.DoModal();
+}
+
+void CCorvaniteDialog::OnFindDuplicates() {
+  mfc::RunOnceAtATime(&m_bDuplicatesOpen, &m_bHoverPaused, [this] { RunFindDuplicates(); });
+}
+
+// ---- notification-area icon, menus and commands ------------------------------
+
+void CCorvaniteDialog::AddTrayIcon() {
+  m_bTrayIconWanted = true;
+  mfc::NotifyIcon(NIM_ADD, m_nid);
+}
+
+void CCorvaniteDialog::RemoveTrayIcon() {
+  m_bTrayIconWanted = false;
+  mfc::NotifyIcon(NIM_DELETE, m_nid);
+}
+
+LRESULT CCorvaniteDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  // A restarted shell has lost every icon.
+  if (msg == mfc::TaskbarCreatedMessage() && msg != 0) {
+    if (m_bTrayIconWanted) mfc::NotifyIcon(NIM_ADD, m_nid);
+    return 0;
+  }
+  return CDialog::WindowProc(msg, wp, lp);
+}
+
+bool CCorvaniteDialog::StartPollTimer() {
+  m_bPollStopped = false;
+  return s_pfnSetTimer(m_hWnd, kPollTimer, PollMs(), nullptr) != 0;
+}
+
+void CCorvaniteDialog::OnRestore() {
+  StartPollTimer();
+  ShowWindow(SW_RESTORE);
+  // Painted now, through the update region rather than a bare WM_PAINT.
+  Invalidate(FALSE);
+  UpdateWindow();
+}
+
+void CCorvaniteDialog::OnHide() {
+  ShowWindow(SW_MINIMIZE);
+  KillTimer(kPollTimer);
+  m_bPollStopped = true;
+  SetWindowPos(nullptr, kParkedLeft, kParkedLeft, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void CCorvaniteDialog::OnSize(UINT type, int, int) {
+  // Restored by other means than the Restore command (its taskbar button):
+  // the poll starts again too, or the figures would stay as they were.
+  if (type == SIZE_RESTORED && m_bPollStopped) StartPollTimer();
+  Default();
+}
+
+LRESULT CCorvaniteDialog::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {
+  if (id != kTrayIconId) return 0;
+  const UINT mouse = static_cast<UINT>(mouseMessage);
+  if (mouse == WM_LBUTTONUP) {
+    ::SetForegroundWindow(m_hWnd);
+    return 0;
+  }
+  if (mouse != WM_LBUTTONDBLCLK && mouse != WM_RBUTTONUP) return 0;
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_TRAY_MENU)) return 0;
+  if (CMenu* popup = menu.GetSubMenu(0)) {
+    if (mouse == WM_RBUTTONUP) {
+      popup->SetDefaultItem(0, TRUE);
+      POINT cursor;
+      ::GetCursorPos(&cursor);
+      ::SetForegroundWindow(m_hWnd);
+      popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, m_hWnd);
+      // Lets the menu of a background window close when the user clicks elsewhere.
+      PostMessage(WM_NULL);
+    } else {
+      OnRestore();
+    }
+  }
+  return 1;
+}
+
+void CCorvaniteDialog::OnContextMenu(CWnd*, CPoint point) {
+  m_bHoverPaused = true;
+  if (point.x == -1 && point.y == -1) {
+    POINT origin = {0, 0};
+    ClientToScreen(&origin);
+    point = CPoint(origin.x + 5, origin.y + 5);
+  }
+  HWND owner = m_hWnd;
+  while ((::GetWindowLongA(owner, GWL_STYLE) & WS_CHILD) && ::GetParent(owner))
+    owner = ::GetParent(owner);
+  CMenu menu;
+  if (menu.LoadMenu(IDR_MAIN_MENU))
+    if (CMenu* popup = menu.GetSubMenu(0))
+      popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
+  m_bHoverPaused = false;
+}
+
+void CCorvaniteDialog::ApplySettingsFollowUp() {
+  KillTimer(kPollTimer);
+  StartPollTimer();
+  const SettingsFollowUp f = DecideSettingsFollowUp(m_start, g_dwCfgVal1, g_dwDrives);
+  if (f.icon == TrayIconChange::kAdd) AddTrayIcon();
+  if (f.icon == TrayIconChange::kDelete) RemoveTrayIcon();
+  if (f.restartMessage) {
+    char text[128] = {};
+    ::LoadStringA(AfxGetResourceHandle(), IDS_RESTART_NOTE, text, sizeof text);
+    MessageBox(text, nullptr, MB_OK | MB_ICONINFORMATION);
+  }
+}

@@ -10,10 +10,14 @@
 #include <cstdint>
 #include <vector>
 
+#include <shellapi.h>
+
 #include "disk-reporter/controls/HoverButton.h"
 #include "disk-reporter/mainwnd/MainLayout.h"
+#include "disk-reporter/mainwnd/SettingsFollowUp.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/MouseAndColorMessages.h"
+#include "platform/mfc/NonClientMessages.h"
 #include "platform/win32/GdiObjects.h"
 
 struct VolumeEntry;
@@ -40,6 +44,8 @@ class CCorvaniteDialog : public CDialog {
   static constexpr UINT kFirstPollMs = 20;
   static constexpr UINT kHoverMs = 100;
   static constexpr int kParkedLeft = 3000;  // where the hidden window is parked
+  static constexpr UINT kTrayIconId = 103;
+  static constexpr const char* kTitle = "Corvanite v1.14";
 
   // Loads the settings and builds the volume list.
   CCorvaniteDialog();
@@ -62,6 +68,25 @@ class CCorvaniteDialog : public CDialog {
   int HoverRowY() const { return m_nHoverRowY; }
   // One poll: measure, update the changed texts, invalidate the changed parts.
   void PollTick();
+  // The notification-area icon's record, the start values the Settings
+  // follow-up compares with, and the poll's state.
+  const NOTIFYICONDATAA& TrayIconData() const { return m_nid; }
+  const StartSettings& StartValues() const { return m_start; }
+  bool PollStopped() const { return m_bPollStopped; }
+  bool AboutOpen() const { return m_bAboutOpen; }
+  bool HoverPaused() const { return m_bHoverPaused; }
+  bool CaptionActive() const { return m_bActive != 0; }
+  int PushedCaptionButton() const { return m_nPushedButton; }
+  RECT CaptionBarRect() const { return m_rcCaption; }
+  RECT MinButtonRect() const { return m_rcMinButton; }
+  RECT CloseButtonRect() const { return m_rcCloseButton; }
+
+  // After the Settings window has closed (before its object goes, whose
+  // destruction saves the settings): the poll restarted on the interval now
+  // in force, the icon added or deleted for a changed window mode, and the
+  // next-start message when a change needs a restart.
+  void ApplySettingsFollowUp();
+
   // Counts of what the polls changed, for tests and the benchmark.
   struct PollCounters {
     int textsSet = 0;
@@ -80,6 +105,22 @@ class CCorvaniteDialog : public CDialog {
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   afx_msg void OnSettings();
   afx_msg void OnAbout();
+  afx_msg void OnFindDuplicates();
+  afx_msg void OnRestore();
+  afx_msg void OnHide();
+  afx_msg LRESULT OnTrayNotify(WPARAM id, LPARAM mouseMessage);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  // Own caption bar.
+  afx_msg void OnNcPaint(HRGN updateRegion);
+  afx_msg BOOL OnNcActivate(BOOL active);
+  afx_msg LRESULT OnSetText(WPARAM wp, LPARAM lp);
+  afx_msg void OnSettingChange(UINT flags, const char* section);
+  afx_msg void OnSysColorChange();
+  afx_msg void OnNcLButtonDown(UINT hitTest, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnCaptureChanged(CWnd* wnd);
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   void CreateVolumeRows();
@@ -95,16 +136,28 @@ class CCorvaniteDialog : public CDialog {
   void SetRowText(HWND wnd, char (&shown)[VolumeRow::kTextSize], const char* text);
   static void FormatName(char (&out)[VolumeRow::kTextSize], const VolumeEntry& e);
 
-  // Call sites of the window's tray icon and menus, own caption bar, Disk
-  // Analysis, Settings and About windows, which attach here.
-  void AddTrayIcon() {}
-  void RemoveTrayIcon() {}
+  void AddTrayIcon();
+  void RemoveTrayIcon();
+  // Starts timer 101 on g_nInterval (clamped to 1..180 s); false when refused.
+  bool StartPollTimer();
   void RedrawOwnCaption();
-  void OnCaptionButtonUp(CPoint) {}
-  // The Disk Analysis window of `root` ("X:\\"), run modally.
+  // Own caption bar: the look copied into the window, each look built once
+  // into a bitmap, the buttons drawn pushed or released in the window.
+  void PaintCaption(bool active);
+  HBITMAP DrawCaptionBitmap(bool active);
+  void CreateCaptionFont();
+  void ResetCaptionButtons();
+  void DrawCaptionButton(int button, bool pushed);
+  bool OnCaptionButton(CPoint client, const RECT& button) const;
+  void OnCaptionButtonUp(CPoint point);
+  // The windows the commands open, each run modally with this window as
+  // parent while its once-at-a-time flag and the hover pause are set.
   void RunDiskAnalysis(const char* root);
+  // Runs the Settings window, then ApplySettingsFollowUp() before the
+  // window's object goes.
   void RunSettings() {}
-  void RunAbout() {}
+  void RunAbout();
+  void RunFindDuplicates() {}
 
   std::vector<VolumeRow> m_pRows;
   int m_bLargeFonts = 0;
@@ -112,6 +165,14 @@ class CCorvaniteDialog : public CDialog {
   win32::Font m_pFontBold;
   int m_nRowsBottom = 0;
   HICON m_hIcon = nullptr;
+  RECT m_rcMinButton = {};
+  RECT m_rcCloseButton = {};
+  std::uint8_t m_nPushedButton = 0;  // 0 none, 1 minimise, 2 close
+  std::uint8_t m_nLastPushed = 0;
+  win32::Font m_fontCaption;
+  int m_bActive = 0;
+  RECT m_rcCaption = {};
+  win32::Bitmap m_bmCaption[2];  // inactive, active
   HICON m_hTrayIcon = nullptr;
   bool m_bFirstPollDone = false;
   CHoverButton m_btnAbout;
@@ -133,6 +194,13 @@ class CCorvaniteDialog : public CDialog {
   win32::Bitmap m_hbmHeader, m_hbmFooter, m_hbmMemUsage;
   bool m_bPolling = false;  // a poll is running: a nested timer tick waits
   RECT m_rcPaint = {};
+  bool m_bPollStopped = false;  // hidden: timer 101 killed until restored
+  bool m_bTrayIconWanted = false;  // added: added again when the shell restarts
+  NOTIFYICONDATAA m_nid = {};
+  bool m_bAboutOpen = false;
+  bool m_bSettingsOpen = false;
+  bool m_bDuplicatesOpen = false;
+  StartSettings m_start;
 
   DECLARE_MESSAGE_MAP()
 };

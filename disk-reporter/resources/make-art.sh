@@ -97,3 +97,10 @@ button close 'rgb(210,60,60)' -draw 'roundrectangle 5,5 27,27 4,4' -stroke white
   -draw 'line 11,11 21,21' -draw 'line 21,11 11,21'
 button up 'rgb(240,200,80)' -draw 'polygon 3,12 12,12 14,9 29,9 29,27 3,27' -fill 'rgb(40,90,200)' \
   -stroke none -draw 'polygon 16,12 24,20 19,20 19,25 13,25 13,20 8,20'
+# "ABOUTDLG": the About box's logo, 248 x 74: a disk with a usage bar beside the name.
+out aboutdlg.bmp 248x74 'rgb(40,44,70)' \
+  -fill 'rgb(70,80,110)' -draw 'roundrectangle 10,14 66,58 6,6' \
+  -fill 'rgb(200,205,215)' -draw 'rectangle 16,24 60,34' -fill 'rgb(60,160,240)' -draw 'rectangle 16,24 44,34' \
+  -fill 'rgb(80,220,80)' -draw 'rectangle 50,44 58,48' \
+  -font $bold -pointsize 22 -fill 'rgb(255,255,255)' -draw "text 80,40 'Corvanite'" \
+  -font $font -pointsize 9 -fill 'rgb(190,200,230)' -draw "text 82,58 'disk-state reporter'"

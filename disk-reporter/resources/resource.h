@@ -34,3 +34,21 @@
 #define IDC_MEM_USAGE 1103
 #define IDC_SETTINGS 107
 #define IDC_ABOUT 2779
+
+// Menus, commands and strings of the main window.
+#define IDR_MAIN_MENU 104
+#define IDR_TRAY_MENU 169
+#define ID_RESTORE 2778
+#define ID_HIDE 5535
+#define ID_FIND_DUPLICATES 2780
+#define IDS_RESTART_NOTE 108
+#define IDI_TRAY_ICON_ID 103
+
+// The About box and the credits window.
+#define IDD_ABOUT 100
+#define IDD_CREDITS 130
+#define IDC_ABOUT_PICTURE 1104
+#define IDC_ABOUT_VERSION 1105
+#define IDC_WEB_PAGE 112
+#define IDC_MORE_INFO 126
+#define IDC_CREDITS_AREA 1002

@@ -1,6 +1,8 @@
 // CMenu: owned menus and the temporary wrappers of borrowed menu handles.
 #include "platform/mfc/CMenu.h"
 
+#include "platform/mfc/CWinApp.h"
+
 #include <memory>
 #include <unordered_map>
 
@@ -34,6 +36,13 @@ BOOL CMenu::CreateMenu() {
 BOOL CMenu::CreatePopupMenu() {
   DestroyMenu();
   m_hMenu = ::CreatePopupMenu();
+  m_bOwned = m_hMenu != nullptr;
+  return m_bOwned;
+}
+
+BOOL CMenu::LoadMenu(UINT id) {
+  DestroyMenu();
+  m_hMenu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id));
   m_bOwned = m_hMenu != nullptr;
   return m_bOwned;
 }

@@ -20,6 +20,8 @@ class CMenu {
 
   BOOL CreateMenu();
   BOOL CreatePopupMenu();
+  // The menu resource `id` of the application's resources, owned.
+  BOOL LoadMenu(UINT id);
   BOOL Attach(HMENU menu);
   HMENU Detach();
   BOOL DestroyMenu();
@@ -41,6 +43,9 @@ class CMenu {
     return ::GetMenuStringA(m_hMenu, id, buf, max, flags);
   }
   CMenu* GetSubMenu(int pos) const { return FromHandle(::GetSubMenu(m_hMenu, pos)); }
+  BOOL SetDefaultItem(UINT item, BOOL byPosition = FALSE) {
+    return ::SetMenuDefaultItem(m_hMenu, item, byPosition);
+  }
   BOOL TrackPopupMenu(UINT flags, int x, int y, HWND owner) const {
     return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner, nullptr);
   }

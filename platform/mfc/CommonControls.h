@@ -14,12 +14,14 @@ class CAnimateCtrl : public CWnd {
   }
   // Opens an AVI resource of the program's module.
   BOOL Open(UINT resourceId) {
-    return static_cast<BOOL>(SendMessage(ACM_OPENA, reinterpret_cast<WPARAM>(::GetModuleHandleA(nullptr)),
+    return static_cast<BOOL>(SendMessage(ACM_OPENA,
+                                         reinterpret_cast<WPARAM>(::GetModuleHandleA(nullptr)),
                                          reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(resourceId))));
   }
   // Plays frames `from` to `to` (0xFFFF: the last), `repeat` times (-1: endlessly).
   BOOL Play(UINT from, UINT to, UINT repeat) {
-    return static_cast<BOOL>(SendMessage(ACM_PLAY, static_cast<WPARAM>(repeat), MAKELONG(from, to)));
+    return static_cast<BOOL>(
+        SendMessage(ACM_PLAY, static_cast<WPARAM>(repeat), MAKELONG(from, to)));
   }
   BOOL Stop() { return static_cast<BOOL>(SendMessage(ACM_STOP)); }
   BOOL Close() { return static_cast<BOOL>(SendMessage(ACM_OPENA)); }
@@ -31,8 +33,8 @@ class CToolTipCtrl : public CWnd {
   BOOL Create(CWnd* parent, DWORD style = 0) {
     HWND wnd = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | style,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 parent ? parent->m_hWnd : nullptr, nullptr, ::GetModuleHandleA(nullptr),
-                                 nullptr);
+                                 parent ? parent->m_hWnd : nullptr, nullptr,
+                                 ::GetModuleHandleA(nullptr), nullptr);
     return wnd && SubclassWindow(wnd);
   }
   void Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, activate); }

@@ -71,13 +71,16 @@ class MemoryDC {
   HDC dc_;
 };
 
-// A window DC from GetDC, released on destruction.
-class WindowDC {
+// A window's DC, released on destruction: of the client area (GetDC), or
+// of the whole window with its frame and caption, origin at the window's
+// top-left corner (GetWindowDC).
+template <bool kWholeWindow>
+class WindowDCOf {
  public:
-  explicit WindowDC(HWND wnd) : wnd_(wnd), dc_(GetDC(wnd)) {}
-  WindowDC(const WindowDC&) = delete;
-  WindowDC& operator=(const WindowDC&) = delete;
-  ~WindowDC() {
+  explicit WindowDCOf(HWND wnd) : wnd_(wnd), dc_(kWholeWindow ? GetWindowDC(wnd) : GetDC(wnd)) {}
+  WindowDCOf(const WindowDCOf&) = delete;
+  WindowDCOf& operator=(const WindowDCOf&) = delete;
+  ~WindowDCOf() {
     if (dc_) ReleaseDC(wnd_, dc_);
   }
   HDC get() const { return dc_; }
@@ -87,5 +90,7 @@ class WindowDC {
   HWND wnd_;
   HDC dc_;
 };
+using ClientDC = WindowDCOf<false>;
+using WholeWindowDC = WindowDCOf<true>;
 
 }  // namespace win32

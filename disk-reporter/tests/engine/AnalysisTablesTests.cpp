@@ -40,7 +40,8 @@ class FakeVolume : public IScanFileSystem {
     if (p.size() <= 3) return;
     std::string parent = p.substr(0, p.rfind('\\', p.size() - 2) + 1);
     Dir(parent);
-    folders[Upper(parent)].push_back({p.substr(parent.size(), p.size() - parent.size() - 1), kScanAttrDirectory, 0});
+    folders[Upper(parent)].push_back(
+        {p.substr(parent.size(), p.size() - parent.size() - 1), kScanAttrDirectory, 0});
   }
   void File(const std::string& folder, const std::string& name, std::uint64_t size) {
     Dir(folder);
@@ -163,7 +164,11 @@ TEST(AnalysisScan, KnownTreeIsListedBreadthFirstWithChildRanges) {
 }
 
 TEST(AnalysisScan, CountTexts) {
-  struct Case { int folders, files; const char* f; const char* n; } cases[] = {
+  struct Case {
+    int folders, files;
+    const char* f;
+    const char* n;
+  } cases[] = {
       {1, 0, "0 folders found.", "0 files found."},
       {2, 1, "1 folder found.", "1 file found."},
       {3, 2, "2 folders found.", "2 files found."},
@@ -173,11 +178,16 @@ TEST(AnalysisScan, CountTexts) {
     EXPECT_EQ(FilesFoundText(c.files), c.n);
   }
   EXPECT_EQ(VolumeTitle("Data", 'E'), "Volume Data (E:\\) - Disk Analysis - Corvanite");
-  EXPECT_EQ(UnreadableTitle('E'), "Unable to read from volume - (E:\\) - Disk Analysis - Corvanite");
+  EXPECT_EQ(UnreadableTitle('E'),
+            "Unable to read from volume - (E:\\) - Disk Analysis - Corvanite");
 }
 
 TEST(AnalysisScan, AllCapitalFolderNamesAreFoldedUnlessKept) {
-  struct Case { const char* in; bool keep; const char* out; } cases[] = {
+  struct Case {
+    const char* in;
+    bool keep;
+    const char* out;
+  } cases[] = {
       {"WINDOWS", false, "Windows"}, {"MS-DOS", false, "Ms-dos"}, {"Windows", false, "Windows"},
       {"DOCs", false, "DOCs"},       {"X", false, "X"},           {"WINDOWS", true, "WINDOWS"},
   };
@@ -338,7 +348,8 @@ TEST(AnalysisScan, TablesGrowAndNameChunksHaveNoFixedCount) {
   for (int d = 0; d < 2500; ++d) {
     const std::string folder = "C:\\d" + std::to_string(d);
     v.Dir(folder);
-    for (int f = 0; f < 24; ++f) v.File(folder, longName + std::to_string(f), static_cast<std::uint64_t>(f));
+    for (int f = 0; f < 24; ++f)
+      v.File(folder, longName + std::to_string(f), static_cast<std::uint64_t>(f));
   }
   AnalysisTables t;
   RecordingProgress p;
@@ -394,7 +405,8 @@ void Free(void* b) { std::free(b); }
 
 TEST(AnalysisScan, RunningOutOfMemoryEndsTheScanWithTheTableNamed) {
   FakeVolume v;
-  for (int d = 0; d < 1200; ++d) v.File("C:\\d" + std::to_string(d), std::string(150, 'x') + "_" + std::to_string(d), 1);
+  for (int d = 0; d < 1200; ++d)
+    v.File("C:\\d" + std::to_string(d), std::string(150, 'x') + "_" + std::to_string(d), 1);
   for (int f = 0; f < 12500; ++f) v.File("C:\\", "f" + std::to_string(f), 1);
   // Count the allocations of a whole scan and one usage, then fail each in turn.
   g_failAt = -1;

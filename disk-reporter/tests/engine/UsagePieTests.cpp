@@ -15,9 +15,11 @@ TEST(UsagePie, GeometryAndRimPoints) {
     double a;
     int dy, x, y;
   } cases[] = {
-      {false, 0, 0, 434, 243},           {true, 0, 0, 576, 297},
+      {false, 0, 0, 434, 243},
+      {true, 0, 0, 576, 297},
       {false, kPieFrontStart, 0, 514, 272},  // a hair past 3 o'clock: truncated, not rounded
-      {false, 3.14159265, 20, 434, 321}, {false, 4.0, 0, 373, 290},
+      {false, 3.14159265, 20, 434, 321},
+      {false, 4.0, 0, 373, 290},
   };
   for (const Case& c : cases) {
     const PiePoint p = PieRimPoint(c.large ? l : n, c.a, c.dy);

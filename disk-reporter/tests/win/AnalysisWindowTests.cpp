@@ -3,11 +3,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "disk-reporter/analysis/AnalysisDialog.h"
+#include "disk-reporter/analysis/Win32ScanFileSystem.h"
+#include "disk-reporter/dialogs/ProgressDialog.h"
+#include "disk-reporter/dialogs/WaitDialog.h"
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/resources/AnalysisResource.h"
@@ -16,6 +20,7 @@
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/volumes/VolumeList.h"
 #include "disk-reporter/tests/win/FixtureDrives.h"
+#include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The Disk Analysis window on fixture drives: K: (fixed "DATA", the tree
@@ -25,14 +30,14 @@ namespace {
 
 constexpr std::uint64_t kSparseBytes = 5ull << 30;
 
-
 // Starts a host program (a Linux one, through Wine's unix path) and waits
 // until `made` exists: Wine's handle of a Linux process does not wait for it.
 bool RunHost(const std::string& commandLine, const char* made) {
   STARTUPINFOA si = {sizeof si};
   PROCESS_INFORMATION pi = {};
   std::string cmd = commandLine;
-  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   for (int i = 0; i < 100 && GetFileAttributesA(made) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
@@ -127,7 +132,8 @@ std::unique_ptr<CAnalysisDialog> Open(const char* root) {
 std::vector<std::string> LegendNames(HWND dlg) {
   std::vector<std::string> names;
   for (int k = 0; k < 16; ++k) {
-    const std::string n = wintest::DlgItemText(dlg, k == 0 ? IDC_LEGEND_NAME1 : IDC_LEGEND_NAME2 + k - 1);
+    const std::string n =
+        wintest::DlgItemText(dlg, k == 0 ? IDC_LEGEND_NAME1 : IDC_LEGEND_NAME2 + k - 1);
     if (!n.empty()) names.push_back(n);
   }
   return names;
@@ -183,8 +189,10 @@ TEST_F(AnalysisWindow, SummaryLegendAndTitleOfTheFixtureTree) {
   // 29 files and Wine's .windows-label; not the file in the folder not listed.
   EXPECT_EQ(wintest::DlgItemText(w, IDC_FILES_FOUND), "30 files found.");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_PATH), "K:\\");
-  EXPECT_EQ(wintest::DlgItemText(w, IDC_TOTAL), std::string(g_VolumeList.FormatVolumeSize(0, 't')) + " total.");
-  EXPECT_EQ(wintest::DlgItemText(w, IDC_FREE), std::string(g_VolumeList.FormatVolumeSize(0, 'f')) + " free.");
+  EXPECT_EQ(wintest::DlgItemText(w, IDC_TOTAL),
+            std::string(g_VolumeList.FormatVolumeSize(0, 't')) + " total.");
+  EXPECT_EQ(wintest::DlgItemText(w, IDC_FREE),
+            std::string(g_VolumeList.FormatVolumeSize(0, 'f')) + " free.");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_FILE_SYSTEM).rfind("Filesystem: ", 0), 0u);
 
   const auto names = LegendNames(w);
@@ -323,7 +331,8 @@ TEST_F(AnalysisWindow, EmptyVolumeAndUnreadableVolume) {
     if (e.chLetter == 'L') e.dTotal = 0;
   dlg = Open("L:\\");
   w = dlg->m_hWnd;
-  EXPECT_EQ(wintest::WindowText(w), "Unable to read from volume - (L:\\) - Disk Analysis - Corvanite");
+  EXPECT_EQ(wintest::WindowText(w),
+            "Unable to read from volume - (L:\\) - Disk Analysis - Corvanite");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_STATUS), "Status: Unable to read from volume.");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_FILES_FOUND), "0 files found.");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_TOTAL), " ");
@@ -340,15 +349,18 @@ TEST_F(AnalysisWindow, DiskCheckersAndToolTips) {
     // No checker installed (as under Wine): the program's own message.
     auto dlg = Open("K:\\");
     EXPECT_EQ(wintest::WindowText(dlg->CheckerButton().m_hWnd), "&ScanDisk");
-    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->CheckerButton())), "Run ScanDisk on volume");
+    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->CheckerButton())),
+              "Run ScanDisk on volume");
     EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->UpButton())), "Go up a folder");
-    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->RefreshButton())), "Reread the folder structure");
+    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->RefreshButton())),
+              "Reread the folder structure");
     EXPECT_EQ(dlg->ToolTips().GetToolCount(), 6);
     wintest::MessageBoxCatcher boxes;
     boxes.Ignore(dlg->m_hWnd);
     for (int press = 0; press < 2; ++press) dlg->LaunchDiskChecker();
     ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_EQ(boxes.Boxes()[1].text, "ScanDisk doesn't exist on WinNT.\r\nThis is meant for Win98/95 users.");
+    EXPECT_EQ(boxes.Boxes()[1].text,
+              "ScanDisk doesn't exist on WinNT.\r\nThis is meant for Win98/95 users.");
     EXPECT_EQ(boxes.Boxes()[1].icon, static_cast<UINT>(MB_ICONSTOP));
     EXPECT_TRUE(g_shellCalls.empty());
     dlg->DestroyWindow();
@@ -361,16 +373,18 @@ TEST_F(AnalysisWindow, DiskCheckersAndToolTips) {
   for (const Case& c : cases) {
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Symantec");
     HKEY key;
-    const std::string path = std::string("Software\\Symantec\\Norton Utilities\\") + c.version + "\\Install";
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    const std::string path =
+        std::string("Software\\Symantec\\Norton Utilities\\") + c.version + "\\Install";
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, "InstallDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.dir),
                    static_cast<DWORD>(strlen(c.dir) + 1));
     RegCloseKey(key);
     auto dlg = Open("K:\\");
     EXPECT_EQ(wintest::WindowText(dlg->CheckerButton().m_hWnd), "&DiskDoctor");
-    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->CheckerButton())), "Start Norton DiskDoctor");
+    EXPECT_EQ(std::string(dlg->ToolTips().GetText(&dlg->CheckerButton())),
+              "Start Norton DiskDoctor");
     g_shellCalls.clear();
     dlg->LaunchDiskChecker();
     ASSERT_EQ(g_shellCalls.size(), 1u);
@@ -454,9 +468,55 @@ TEST_F(AnalysisWindow, ToolsRescanAfterATool) {
   dlg->DestroyWindow();
 }
 
+// The real volume, with something done to the window at the 10th entry (the
+// first message round of the scan comes at the 30th).
+class InterruptingFileSystem : public Win32ScanFileSystem {
+ public:
+  std::function<void(HWND)> atTen;
+  int entries = 0;
+  ListResult FindFirst(const char* pattern, ScanEntry* first) override {
+    Count();
+    return Win32ScanFileSystem::FindFirst(pattern, first);
+  }
+  bool FindNext(ScanEntry* next) override {
+    Count();
+    return Win32ScanFileSystem::FindNext(next);
+  }
+
+ private:
+  void Count() {
+    if (++entries == 10 && atTen) atTen(static_cast<HWND>(g_VolumeList.g_hAnalysisWnd));
+  }
+};
+
+TEST_F(AnalysisWindow, CloseOrQuitDuringTheFirstScanStopsItAndEndsTheWindow) {
+  InterruptingFileSystem fs;
+  CAnalysisDialog::s_pFileSystem = &fs;
+  fs.atTen = [](HWND w) { PostMessageA(w, WM_COMMAND, IDCANCEL, 0); };
+  {
+    CAnalysisDialog dlg("M:\\");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_LT(fs.entries, 80);  // stopped well before the 102 entries of M:
+    EXPECT_EQ(dlg.m_pFolders, nullptr);
+  }
+  fs.entries = 0;
+  fs.atTen = [](HWND) { PostQuitMessage(5); };
+  {
+    CAnalysisDialog dlg("M:\\");
+    dlg.DoModal();
+    EXPECT_LT(fs.entries, 80);
+    MSG msg;
+    ASSERT_TRUE(
+        PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // the program still ends
+    EXPECT_EQ(msg.wParam, 5u);
+  }
+}
+
 namespace {
 int g_allocations = 0, g_failAt = -1;
-void* CountedRealloc(void* b, std::size_t n) { return g_allocations++ == g_failAt ? nullptr : realloc(b, n); }
+void* CountedRealloc(void* b, std::size_t n) {
+  return g_allocations++ == g_failAt ? nullptr : realloc(b, n);
+}
 }  // namespace
 
 TEST_F(AnalysisWindow, OutOfMemoryClosesTheWindowAndTheProgramGoesOn) {
@@ -586,3 +646,57 @@ TEST_F(AnalysisWindow, ClickOnAVolumeRowOpensItsWindow) {
 
 }  // namespace
 
+namespace {
+
+RECT ChildRect(HWND parent, HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// In a 120-dpi child process (LargeFontsChild.h).
+TEST_F(AnalysisWindow, LargeFontsTakeTheSecondPositions) {
+  if (IsLargeFontsChild()) {
+    auto dlg = Open("K:\\");
+    HWND w = dlg->m_hWnd;
+    const RECT checker = ChildRect(w, dlg->CheckerButton().m_hWnd);
+    EXPECT_EQ(checker.left, 15);
+    EXPECT_EQ(checker.top, 423);
+    EXPECT_EQ(checker.right, 104);
+    EXPECT_EQ(checker.bottom, 481);
+    const RECT up = ChildRect(w, dlg->UpButton().m_hWnd);
+    EXPECT_EQ(up.left, 437);
+    EXPECT_EQ(up.top, 28);
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_GE(client.bottom, 481);
+    EXPECT_GE(client.right, 731);
+    EXPECT_EQ(ChildRect(w, GetDlgItem(w, IDC_LEGEND_NAME2)).top, 44 + 22 + 1);
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const PieGeometry g = UsagePieGeometry(true);
+    EXPECT_EQ(Pixel(w, g.cx, g.cy + g.ry / 2), kSliceColours[0]);  // Big\, nearly all of it
+    EXPECT_EQ(Pixel(w, 22 + 7, 44 + 22 + 7), kSliceColours[1]);    // the second key
+    // A hover over the second line's row (22 pixels from y 44).
+    dlg->HoverTick(POINT{100, 44 + 22 + 11});
+    EXPECT_EQ(dlg->HoveredLine(), 1);
+    EXPECT_TRUE(wintest::SaveWindowShot(w, "corvanite-analysis-large-fonts"));
+    dlg->DestroyWindow();
+    {
+      CWaitDialog box('K', WAIT_RESCAN);
+      ASSERT_TRUE(box.Create());
+      const RECT bar = ChildRect(box.m_hWnd, box.Bar().m_hWnd);
+      EXPECT_EQ(bar.left, 26);
+      EXPECT_EQ(bar.top, 106);
+    }
+    CProgressDialog progress;
+    ASSERT_TRUE(progress.Create());
+    const RECT bar = ChildRect(progress.m_hWnd, progress.Bar().m_hWnd);
+    EXPECT_EQ(bar.left, 30);
+    EXPECT_EQ(bar.top, 73);
+    return;
+  }
+  RunAsLargeFontsChild("AnalysisWindow.LargeFontsTakeTheSecondPositions");
+}
+
+}  // namespace

@@ -13,44 +13,14 @@
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
+#include "disk-reporter/tests/win/MainWindowFixture.h"
 #include "disk-reporter/tests/win/FixtureDrives.h"
+#include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The real main window, created modeless in-process on the fixture drives
 // E: (fixed "DATA"), F: (CD "DISC"), G: (network "SHARE"), H: (floppy "FLOPPY").
 namespace {
-
-void StoreSettings(std::uint32_t drives, std::uint32_t cfg, int x = 6000, int y = 0) {
-  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
-  HKEY key;
-  RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                  nullptr);
-  const std::pair<const char*, DWORD> values[] = {{"Rev", 6},
-                                                  {"Interval", 1},
-                                                  {"Drives", drives},
-                                                  {"WinPosX", static_cast<DWORD>(x)},
-                                                  {"WinPosY", static_cast<DWORD>(y)},
-                                                  {"CfgVal1", cfg}};
-  for (const auto& [name, v] : values)
-    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4);
-  RegCloseKey(key);
-}
-
-DWORD StoredDword(const char* name) {
-  DWORD v = 0, size = 4;
-  RegGetValueA(HKEY_CURRENT_USER, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &v, &size);
-  return v;
-}
-
-constexpr std::uint32_t kFixtures = 0xF0;  // E: F: G: H:
-constexpr std::uint32_t kCfg = CFG_KEEP_SUBST | CFG_DETECT_CD | CFG_COLOR_WARNED;
-
-std::unique_ptr<CCorvaniteDialog> OpenMainWindow() {
-  auto dlg = std::make_unique<CCorvaniteDialog>();
-  EXPECT_TRUE(dlg->Create(IDD_CORVANITE));
-  wintest::PumpFor(50);
-  return dlg;
-}
 
 COLORREF ClientPixel(HWND wnd, int x, int y) {
   HDC dc = GetDC(wnd);
@@ -492,12 +462,9 @@ TEST(GdiObjects, PaintsPollsAndHoversReleaseWhatTheyCreate) {
 
 namespace {
 
-// Large fonts need a process started on a 120-dpi screen: the test runs
-// itself again with the prefix set to 120 logical pixels per inch. The
-// suite's manifest leaves programs DPI-unaware, and a system that scales such
-// programs reports 96 to them; the child asks for real pixels first.
+// In a 120-dpi child process (LargeFontsChild.h).
 TEST(LargeFonts, RowsAndFooterTakeTheSecondPositions) {
-  if (std::getenv("REPORTER_LARGE_FONTS_CHILD")) {
+  if (IsLargeFontsChild()) {
     StoreSettings(kFixtures, kCfg);
     auto dlg = OpenMainWindow();
     HWND wnd = dlg->m_hWnd;
@@ -529,28 +496,7 @@ TEST(LargeFonts, RowsAndFooterTakeTheSecondPositions) {
     dlg->DestroyWindow();
     return;
   }
-  DWORD dpi = 120;
-  ASSERT_EQ(
-      RegSetKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", REG_DWORD, &dpi, 4),
-      ERROR_SUCCESS);
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string cmd =
-      std::string("\"") + self + "\" --gtest_filter=LargeFonts.RowsAndFooterTakeTheSecondPositions";
-  SetEnvironmentVariableA("REPORTER_LARGE_FONTS_CHILD", "1");
-  STARTUPINFOA si = {sizeof si};
-  PROCESS_INFORMATION pi = {};
-  BOOL started =
-      CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-  SetEnvironmentVariableA("REPORTER_LARGE_FONTS_CHILD", nullptr);
-  ASSERT_TRUE(started);
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
-  RegDeleteKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels");
-  DWORD code = 1;
-  GetExitCodeProcess(pi.hProcess, &code);
-  EXPECT_EQ(code, 0u) << "the 120-dpi run failed (its output is above)";
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  RunAsLargeFontsChild("LargeFonts.RowsAndFooterTakeTheSecondPositions");
 }
 
 }  // namespace

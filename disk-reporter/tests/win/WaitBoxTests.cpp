@@ -16,8 +16,8 @@ namespace {
 class OwnerWindow {
  public:
   OwnerWindow() {
-    wnd_.Attach(CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr));
+    wnd_.Attach(CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
     AfxGetApp()->m_pMainWnd = &wnd_;
   }
   ~OwnerWindow() {
@@ -113,9 +113,10 @@ TEST(ProgressBox, PercentTexts) {
   struct Case {
     int lower, upper, pos;
     int percent;
-  } cases[] = {{0, 100, 0, 0}, {0, 100, 37, 37}, {0, 100, 100, 100}, {0, 100, 150, 50},
-               {0, 100, 200, 0}, {10, 10, 10, 0}, {0, 200, 100, 50}};
-  for (const Case& c : cases) EXPECT_EQ(CProgressDialog::Percent(c.lower, c.upper, c.pos), c.percent);
+  } cases[] = {{0, 100, 0, 0},   {0, 100, 37, 37}, {0, 100, 100, 100}, {0, 100, 150, 50},
+               {0, 100, 200, 0}, {10, 10, 10, 0},  {0, 200, 100, 50}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CProgressDialog::Percent(c.lower, c.upper, c.pos), c.percent);
 
   OwnerWindow owner;
   CProgressDialog box;
@@ -133,7 +134,8 @@ TEST(ProgressBox, PercentTexts) {
   static int s_setTexts = 0;
   static WNDPROC s_old = nullptr;
   s_old = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-      percent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      percent, GWLP_WNDPROC,
+      reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
         if (m == WM_SETTEXT) ++s_setTexts;
         return CallWindowProcA(s_old, w, m, wp, lp);
       })));

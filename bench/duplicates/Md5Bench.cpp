@@ -12,16 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "disk-reporter/cleanup/Md5.h"
 
 namespace {
-
-double Now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 bool MakeFile(const char* path, size_t mib) {
   FILE* f = std::fopen(path, "wb");
@@ -119,11 +113,11 @@ int main(int argc, char** argv) {
   std::string ourDigest, hostDigest;
   DigestFile(path);  // bring the file into the cache
   for (int round = 0; round < 3; ++round) {
-    double t0 = Now();
+    double t0 = bench::Now();
     ourDigest = DigestFile(path);
-    double t1 = Now();
+    double t1 = bench::Now();
     hostDigest = HostMd5sum(unixPath, "D:\\md5sum.txt");
-    double t2 = Now();
+    double t2 = bench::Now();
     ours = std::min(ours, t1 - t0);
     host = std::min(host, t2 - t1);
   }
@@ -136,20 +130,20 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> mem(mib << 20, 7);
     double best = 1e30;
     for (int r = 0; r < 3; ++r) {
-      double t0 = Now();
+      double t0 = bench::Now();
       Md5Context ctx;
       Md5Init(ctx);
       for (size_t i = 0; i < mem.size(); i += 4096) Md5Update(ctx, &mem[i], 4096);
       unsigned char d[16];
       Md5Final(d, ctx);
-      best = std::min(best, Now() - t0);
+      best = std::min(best, bench::Now() - t0);
     }
     std::printf("in memory: %.0f MiB/s\n", mb / best);
     FILE* f = std::fopen(path, "rb");
     unsigned char block[4096];
-    double t0 = Now();
+    double t0 = bench::Now();
     while (std::fread(block, 1, sizeof block, f) > 0) {}
-    std::printf("read only: %.0f MiB/s\n", mb / (Now() - t0));
+    std::printf("read only: %.0f MiB/s\n", mb / (bench::Now() - t0));
     std::fclose(f);
   }
   std::printf("%zu MiB file%s: MD5 here %.3f s (%.0f MiB/s), host md5sum %.3f s (%.0f MiB/s)\n",

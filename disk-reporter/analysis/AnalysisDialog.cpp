@@ -261,6 +261,7 @@ void CAnalysisDialog::CreateButtons() {
 
 void CAnalysisDialog::AddToolTips() {
   if (!m_wndToolTip.Create(this, TTS_ALWAYSTIP)) return;
+  m_wndToolTip.SubclassTools();
   m_wndToolTip.Activate(TRUE);
   m_wndToolTip.AddTool(&m_btnChecker, m_bNortonFound ? IDS_TIP_NORTON : IDS_TIP_SCANDISK);
   m_wndToolTip.AddTool(&m_btnDiskClean, IDS_TIP_DISKCLEAN);

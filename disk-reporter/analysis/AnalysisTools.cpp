@@ -4,6 +4,7 @@
 #include "disk-reporter/analysis/AnalysisDialog.h"
 
 #include "disk-reporter/cleanup/DiskCleanDialog.h"
+#include "disk-reporter/cleanup/DuplicatesDialog.h"
 
 // DiskClean: works on this window's folder and file tables.
 void CAnalysisDialog::RunDiskClean() {
@@ -12,4 +13,7 @@ void CAnalysisDialog::RunDiskClean() {
 }
 
 // The duplicate finder: scans the volumes it is given itself.
-void CAnalysisDialog::RunFindDuplicates() {}
+void CAnalysisDialog::RunFindDuplicates() {
+  CDuplicatesDialog finder(this);
+  finder.DoModal();
+}

@@ -4,36 +4,22 @@
 
 #include <vector>
 
-#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/cleanup/JunkSearch.h"
 #include "disk-reporter/cleanup/ListSizeText.h"
+#include "disk-reporter/cleanup/ToolButtons.h"
 #include "disk-reporter/resources/CleanupResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/volumes/VolumeList.h"
 
 using namespace reportrows;
 
-namespace {
-
-struct ButtonPlace {
-  UINT id;
-  const char* caption;
-  RECT normal, large;
-};
-
-}  // namespace
-
 CDiskCleanIntroDialog::CDiskCleanIntroDialog(CWnd* parent) : CDialog(IDD_DISKCLEAN_INTRO, parent) {}
 
 BOOL CDiskCleanIntroDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   m_bLargeFonts = AfxIsLargeFontScreen();
-  const RECT r = m_bLargeFonts ? RECT{225, 102, 315, 129} : RECT{175, 83, 235, 106};
-  UINT id = m_btnNext.PrepareLook(IDOK, nullptr, nullptr, nullptr, r, 0);
-  m_btnNext.Create("&Next", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, id);
-  m_btnNext.StartHoverTimer();
-  GrowClientToHold(m_hWnd, r, 8);
-  FitStaticText(m_hWnd, IDC_INTRO_TEXT, 7);
+  const ToolButton next = {&m_btnNext, IDOK, "&Next", {175, 83, 235, 106}, {225, 102, 315, 129}, 0};
+  CreateToolButtons(this, &next, 1, m_bLargeFonts, 8);
   return TRUE;
 }
 
@@ -59,27 +45,13 @@ void CDiskCleanDialog::DoDataExchange(CDataExchange* dx) {
 BOOL CDiskCleanDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   m_bLargeFonts = AfxIsLargeFontScreen();
-  struct Button {
-    CHoverButton* button;
-    ButtonPlace place;
-    int style;
+  const ToolButton buttons[] = {
+      {&m_btnSelectAll, IDC_SELECT_ALL, "Select &All", {520, 11, 595, 34}, {690, 15, 790, 42}, 0},
+      {&m_btnSelectNone, IDC_SELECT_NONE, "Select &None", {520, 38, 595, 61}, {690, 48, 790, 75}, 0},
+      {&m_btnDelete, IDC_DELETE, "&Delete", {520, 150, 595, 204}, {690, 175, 790, 233}, 30},
+      {&m_btnClose, IDOK, "&Close", {520, 315, 595, 338}, {690, 385, 790, 412}, 0},
   };
-  const Button buttons[] = {
-      {&m_btnSelectAll, {IDC_SELECT_ALL, "Select &All", {520, 11, 595, 34}, {690, 15, 790, 42}}, 0},
-      {&m_btnSelectNone, {IDC_SELECT_NONE, "Select &None", {520, 38, 595, 61}, {690, 48, 790, 75}}, 0},
-      {&m_btnDelete, {IDC_DELETE, "&Delete", {520, 150, 595, 204}, {690, 175, 790, 233}}, 30},
-      {&m_btnClose, {IDOK, "&Close", {520, 315, 595, 338}, {690, 385, 790, 412}}, 0},
-  };
-  for (const Button& b : buttons) {
-    const RECT& r = m_bLargeFonts ? b.place.large : b.place.normal;
-    const bool pictures = b.style == 30;
-    UINT id = b.button->PrepareLook(b.place.id, pictures ? MAKEINTRESOURCEA(IDB_DELETE_HOVER) : nullptr,
-                                    pictures ? MAKEINTRESOURCEA(IDB_DELETE_NORMAL) : nullptr,
-                                    nullptr, r, b.style);
-    b.button->Create(b.place.caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, this, id);
-    b.button->StartHoverTimer();
-    GrowClientToHold(m_hWnd, r, 10);
-  }
+  CreateToolButtons(this, buttons, 4, m_bLargeFonts, 10);
 
   m_imgStates.Create(IDB_CHECK_STATES, 16, 1, RGB(255, 0, 0));
   m_wndList.SetImageList(m_imgStates, LVSIL_STATE);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "disk-reporter/cleanup/DuplicatesDialog.h"
 #include "disk-reporter/controls/ReporterFont.h"
 #include "disk-reporter/dialogs/AboutInfoDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
@@ -73,6 +74,8 @@ BEGIN_MESSAGE_MAP(CCorvaniteDialog, CDialog)
   ON_WM_LBUTTONUP()
   ON_WM_DESTROY()
   ON_WM_CTLCOLOR()
+  ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+  ON_MESSAGE(WM_ENDSESSION, OnEndSession)
   ON_BN_CLICKED(IDC_SETTINGS, OnSettings)
   ON_BN_CLICKED(IDC_ABOUT, OnAbout)
   ON_COMMAND(ID_FIND_DUPLICATES, OnFindDuplicates)
@@ -380,7 +383,7 @@ void CCorvaniteDialog::PaintBars(HDC dc) {
 void CCorvaniteDialog::DrawHoverFrame(HDC dc) {
   const bool large = m_bLargeFonts != 0;
   if (m_bFrameDrawn) {
-    const COLORREF erase = ::GetSysColor(COLOR_INACTIVEBORDER);
+    const COLORREF erase = ::GetSysColor(COLOR_BTNFACE);  // what OnPaint fills the rows with
     for (int i = 0; i < g_VolumeList.m_nCount; ++i)
       Outline(dc, 67, (large ? 39 : 37) + 20 * i, 437, 20, erase, erase);
     m_bFrameDrawn = 0;
@@ -493,8 +496,12 @@ void CCorvaniteDialog::HoverTick() {
 }
 
 void CCorvaniteDialog::OnLButtonUp(UINT flags, CPoint point) {
-  const int row =
-      layout::ClickedRow(m_nHoverTicks, m_nHoverRowY, m_ptHover.x, g_VolumeList.m_nCount);
+  // The button-up that ends a press on the own caption's buttons (the mouse
+  // captured since) is no click on the volume row it was released over.
+  const bool captionPress = ::GetCapture() == m_hWnd;
+  const int row = captionPress ? -1
+                               : layout::ClickedRow(m_nHoverTicks, m_nHoverRowY, m_ptHover.x,
+                                                    g_VolumeList.m_nCount);
   if (row >= 0) {
     char root[] = "A:\\";
     root[0] = g_VolumeList.m_pEntries[static_cast<std::size_t>(row)].chLetter;
@@ -511,7 +518,7 @@ void CCorvaniteDialog::RunDiskAnalysis(const char* root) {
   analysis.DoModal();
 }
 
-void CCorvaniteDialog::OnDestroy() {
+void CCorvaniteDialog::SaveWindowState() {
   RECT r;
   GetWindowRect(&r);
   // Neither the parked place of the hidden window nor a minimised one's.
@@ -520,7 +527,24 @@ void CCorvaniteDialog::OnDestroy() {
     g_nWinPosY = r.top;
   }
   LoadSaveSettings(g_nInterval, g_dwDrives, 1);
+}
+
+void CCorvaniteDialog::OnDestroy() {
+  SaveWindowState();
   Default();
+}
+
+// At log-off or shutdown the process may end without the window being
+// destroyed: the settings are saved when the session is asked to end and
+// again when it ends.
+LRESULT CCorvaniteDialog::OnQueryEndSession(WPARAM, LPARAM) {
+  SaveWindowState();
+  return TRUE;
+}
+
+LRESULT CCorvaniteDialog::OnEndSession(WPARAM ending, LPARAM) {
+  if (ending) SaveWindowState();
+  return 0;
 }
 
 HBRUSH CCorvaniteDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
@@ -549,6 +573,11 @@ void CCorvaniteDialog::OnAbout() {
 void CCorvaniteDialog::RunAbout() {
   CAboutInfoDialog about(this);
   about.DoModal();
+}
+
+void CCorvaniteDialog::RunFindDuplicates() {
+  CDuplicatesDialog finder(this);
+  finder.DoModal();
 }
 
 void CCorvaniteDialog::OnFindDuplicates() {

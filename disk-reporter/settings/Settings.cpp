@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 // A stored value counts only when it is a REG_DWORD of exactly 4 bytes.
@@ -54,9 +56,11 @@ void LoadSaveSettings(std::int32_t interval, std::uint32_t drives, std::int32_t 
     std::uint32_t v = 0;
     g_nRev = ReadDword(key, "Rev", &v) ? static_cast<std::int32_t>(v) : kSettingsRevision;
     if (g_nRev == kSettingsRevision) {
-      // An interval outside 1..180 would give a busy or overflowing poll timer.
-      g_nInterval = ReadDword(key, "Interval", &v) && IntervalInRange(static_cast<std::int32_t>(v))
-                        ? static_cast<std::int32_t>(v)
+      // An interval outside 1..180 would give a busy or overflowing poll
+      // timer: it is taken to the nearest end of the range (and so shown and
+      // stored).
+      g_nInterval = ReadDword(key, "Interval", &v)
+                        ? std::clamp(static_cast<std::int32_t>(v), kMinInterval, kMaxInterval)
                         : interval;
       g_dwDrives = ReadDword(key, "Drives", &v) ? v : drives;
       g_nWinPosX = ReadDword(key, "WinPosX", &v) ? static_cast<std::int32_t>(v) : kCentreWindow;

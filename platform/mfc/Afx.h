@@ -10,3 +10,7 @@
 #include "platform/mfc/Controls.h"
 #include "platform/mfc/ListCtrl.h"
 #include "platform/mfc/MessageMap.h"
+#include "platform/mfc/PropertySheet.h"
+#include "platform/mfc/RuntimeClass.h"
+#include "platform/mfc/SliderCtrl.h"
+#include "platform/mfc/ToolTipCtrl.h"

@@ -32,6 +32,36 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
   else dx->m_pDlgWnd->SetDlgItemText(id, value);
 }
 
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+  HWND box = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+  if (!box) return;
+  if (dx->m_bSaveAndValidate) value = static_cast<int>(::SendMessageA(box, BM_GETCHECK, 0, 0));
+  else ::SendMessageA(box, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+}
+
+namespace {
+bool IsRadioButton(HWND w) {
+  if (!(::SendMessageA(w, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) return false;
+  const LONG_PTR type = ::GetWindowLongPtrA(w, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+}  // namespace
+
+void DDX_Radio(CDataExchange* dx, int id, int& value) {
+  HWND first = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+  if (!first) return;
+  if (dx->m_bSaveAndValidate) value = -1;
+  int index = 0;
+  for (HWND w = first; w && IsRadioButton(w); w = ::GetWindow(w, GW_HWNDNEXT), ++index) {
+    if (w != first && (::GetWindowLongPtrA(w, GWL_STYLE) & WS_GROUP)) break;
+    if (dx->m_bSaveAndValidate) {
+      if (value < 0 && ::SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+    } else {
+      ::SendMessageA(w, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+  }
+}
+
 INT_PTR CALLBACK CDialog::DlgProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg != WM_INITDIALOG) return FALSE;
   // Attach the object and take over the dialog's window procedure, so all
@@ -90,10 +120,7 @@ INT_PTR CDialog::DoModal() {
         if (m_nModalResult == -1) m_nModalResult = IDCANCEL;
         break;
       }
-      if (!m_hWnd || !::IsDialogMessageA(m_hWnd, &msg)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-      }
+      AfxTranslateAndDispatch(&msg);
     }
     // Give the owner back its input before this window goes, so activation
     // returns to it.
@@ -127,6 +154,12 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
   if (control) SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->m_hWnd), TRUE);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+  if (!m_hWnd || (GetStyle() & WS_CHILD)) return FALSE;
+  if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  return ::IsDialogMessageA(m_hWnd, msg);
 }
 
 BOOL CDialog::OnInitDialog() {

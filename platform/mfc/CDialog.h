@@ -21,6 +21,12 @@ class CDataExchange {
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 // Text of control `id` to or from `value`.
 void DDX_Text(CDataExchange* dx, int id, CString& value);
+// Check box `id` to or from `value`: BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE.
+void DDX_Check(CDataExchange* dx, int id, int& value);
+// The group of radio buttons that starts with `id` (the group runs up to the
+// next control with WS_GROUP): the index of the checked button to or from
+// `value`; -1 is none checked.
+void DDX_Radio(CDataExchange* dx, int id, int& value);
 
 class CDialog : public CWnd {
  public:
@@ -43,6 +49,9 @@ class CDialog : public CWnd {
   bool IsModalRunning() const { return m_bModal; }
 
   virtual BOOL OnInitDialog();
+  // The dialog keys (Tab, arrows, Enter, Esc, mnemonics) of a top-level
+  // dialog; a dialog that is a child of another leaves them to that one.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   virtual void DoDataExchange(CDataExchange* dx) {}

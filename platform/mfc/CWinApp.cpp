@@ -33,8 +33,7 @@ int CWinApp::Run() {
     if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) AfxPurgeTemporaries();
     BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
+    AfxTranslateAndDispatch(&msg);
   }
   m_nExitCode = static_cast<int>(msg.wParam);
   return ExitInstance();

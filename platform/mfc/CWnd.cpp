@@ -402,3 +402,20 @@ bool AfxPumpPendingMessages() {
   }
   return true;
 }
+
+bool AfxPreTranslateMessage(MSG* msg) {
+  for (HWND w = msg->hwnd; w;) {
+    if (CWnd* obj = CWnd::FromHandlePermanent(w))
+      if (obj->PreTranslateMessage(msg)) return true;
+    // A handler may have destroyed the window.
+    if (!::IsWindow(w) || !(::GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD)) break;
+    w = ::GetParent(w);
+  }
+  return false;
+}
+
+void AfxTranslateAndDispatch(MSG* msg) {
+  if (AfxPreTranslateMessage(msg)) return;
+  ::TranslateMessage(msg);
+  ::DispatchMessageA(msg);
+}

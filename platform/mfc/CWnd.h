@@ -132,6 +132,10 @@ class CWnd : public CCmdTarget {
   LRESULT Default();
   // Called after WM_NCDESTROY, once the window is detached.
   virtual void PostNcDestroy() {}
+  // Offered each message of this window or of a window inside it before the
+  // layer's loops dispatch it (see AfxPreTranslateMessage); true when the
+  // message was handled and is not to be dispatched.
+  virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
 
   // The procedure every attached window ends up in.
   static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -166,6 +170,15 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr,
 // Returns false when it met WM_QUIT (which it posts again for the caller's
 // loop).
 bool AfxPumpPendingMessages();
+
+// Offers `msg` to the PreTranslateMessage of the objects of its window and
+// of each parent up to the top-level window, innermost first, until one
+// handles it; true when one did. The layer's message loops call it for every
+// message, so dialogs get their keyboard (IsDialogMessage) and controls such
+// as tool tips see the messages of their tools.
+bool AfxPreTranslateMessage(MSG* msg);
+// One message through AfxPreTranslateMessage, else translated and dispatched.
+void AfxTranslateAndDispatch(MSG* msg);
 
 // Deletes the temporary wrappers made by FromHandle (CWnd, CMenu).
 void AfxPurgeTemporaries();

@@ -4,6 +4,8 @@
 // after windows.h
 #include <shellapi.h>
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
@@ -16,7 +18,9 @@ bool IsFullPath(const std::u16string& p) {
 }
 
 // Answers every box the shell opens on this thread while it lives: "no"
-// where the box has that button, else "cancel", else it is closed.
+// where the box has that button, else "cancel", else it is closed. Only
+// windows created meanwhile are answered: the owner, active again once a
+// box is gone, is left alone.
 class ShellBoxRefuser {
  public:
   explicit ShellBoxRefuser(int& count) : count_(count) {
@@ -33,7 +37,13 @@ class ShellBoxRefuser {
  private:
   static LRESULT CALLBACK Proc(int code, WPARAM wp, LPARAM lp) {
     ShellBoxRefuser* self = current_;
-    if (self && code == HCBT_ACTIVATE) {
+    if (self && code == HCBT_CREATEWND) {
+      auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lp);
+      if (!(create->lpcs->style & WS_CHILD)) self->created_.push_back(reinterpret_cast<HWND>(wp));
+    }
+    if (self && code == HCBT_ACTIVATE &&
+        std::find(self->created_.begin(), self->created_.end(), reinterpret_cast<HWND>(wp)) !=
+            self->created_.end()) {
       HWND box = reinterpret_cast<HWND>(wp);
       ++self->count_;
       // Answered from the box's own modal loop, once its buttons work; the
@@ -58,6 +68,7 @@ class ShellBoxRefuser {
   static ShellBoxRefuser* current_;
   HHOOK hook_ = nullptr;
   int& count_;
+  std::vector<HWND> created_;
 };
 ShellBoxRefuser* ShellBoxRefuser::current_ = nullptr;
 
@@ -92,6 +103,9 @@ bool TWin32JunkFileSystem::IsFolder(const std::u16string& path) {
 
 bool TWin32JunkFileSystem::Recycle(const std::u16string& path) {
   if (!IsFullPath(path) || path.find_first_of(u"*?") != std::u16string::npos) return false;
+  // A name ending in a dot or space ("a.log.") names another file ("a.log")
+  // in every path but "\\?\" ones, which the shell does not take.
+  if (path.back() == u'.' || path.back() == u' ') return false;
   // A shell delete of a folder takes everything in it: only a file goes.
   DWORD a = GetFileAttributesW(W(path));
   if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;

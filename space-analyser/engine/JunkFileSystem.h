@@ -1,7 +1,8 @@
 #pragma once
 // The clean-up walk's file system on Win32: listings by FindFirstFileW (the
 // UTF-16 names as they stand, so no name is changed by a code page), and
-// the Recycle Bin by one shell operation per file naming exactly that file.
+// the Recycle Bin by one shell operation per file naming exactly that file
+// (a name no such path can hold exactly, "a.log." or "b.log ", stays).
 // A file the Recycle Bin cannot take (no bin on the volume, too large for
 // it) makes the shell ask before destroying it; that question, and any
 // other box the shell opens for the file, is answered "no", so the file

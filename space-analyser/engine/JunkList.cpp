@@ -193,7 +193,12 @@ std::int64_t TJunkReader::ReadFloat() {
   return negative ? -static_cast<std::int64_t>(whole) : static_cast<std::int64_t>(whole);
 }
 
-bool TJunkReader::ReadBoolean() { return Byte() == 0x09; }
+bool TJunkReader::ReadBoolean() {
+  // A damaged byte is no "false": that would turn an exclusion off.
+  std::uint8_t b = Byte();
+  if (b != 0x08 && b != 0x09) Fail(kJunkInvalidValue);
+  return b == 0x09;
+}
 
 // ---- rules ------------------------------------------------------------------
 
@@ -427,11 +432,13 @@ namespace {
 
 bool IsDots(const std::u16string& n) { return n == u"." || n == u".."; }
 
-// The folder of a rule without a closing backslash, so that paths get one
-// separator: "X:\" is "X:", "C:\Temp\" is "C:\Temp".
+// The folder of a rule with backslashes only (the shell takes no other
+// separator) and without a closing one, so that paths get one separator:
+// "X:\" is "X:", "C:/Temp/" is "C:\Temp".
 std::u16string WalkRoot(const std::string& folder) {
   std::u16string root = WidenPath(folder);
-  while (root.size() > 2 && (root.back() == u'\\' || root.back() == u'/')) root.pop_back();
+  std::replace(root.begin(), root.end(), u'/', u'\\');
+  while (root.size() > 2 && root.back() == u'\\') root.pop_back();
   return root;
 }
 
@@ -540,6 +547,14 @@ std::string TJunkList::RuleProblem(const TRozuDaem& rule, TJunkFileSystem* fs) {
   bool device =
       f.size() >= 4 && f[0] == '\\' && f[1] == '\\' && (f[2] == '?' || f[2] == '.') && f[3] == '\\';
   if (device || !TScanDisk::IsValidRootPath(f)) return "the folder is not a full path";
+  // Nor one with "." or ".." steps: the walk would start elsewhere than it reads.
+  for (std::size_t i = 0; i < f.size();) {
+    std::size_t end = f.find_first_of("\\/", i);
+    if (end == std::string::npos) end = f.size();
+    std::string_view step(f.data() + i, end - i);
+    if (step == "." || step == "..") return "the folder is not a full path";
+    i = end + 1;
+  }
   if (rule.Mask.empty()) return "no file type is given";
   if (!TScanDisk::IsValidFileMask(rule.Mask)) return "the file type holds \\, / or :";
   if (fs && !fs->IsFolder(WalkRoot(f))) return "the folder does not exist";

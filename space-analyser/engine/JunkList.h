@@ -58,7 +58,7 @@ class TJunkReader {
   // An extended float rounded to the nearest integer (halves to even); an
   // integer is taken in its place.
   std::int64_t ReadFloat();
-  // 09 reads as true, any other byte as false.
+  // 09 true, 08 false; any other byte is kJunkInvalidValue.
   bool ReadBoolean();
   void ReadRaw(void* data, std::size_t n);
 
@@ -153,8 +153,8 @@ class TJunkList {
   void CleanFolder(const std::string& path, const TRozuDaem& rule, TJunkFileSystem& fs, double now,
                    TJunkReport& report);
   // Why the clean-up would not apply `rule` (empty when it would): a folder
-  // that is empty, not absolute or missing, a file type that is empty or
-  // holds \ / or :.
+  // that is empty, not absolute (or with "." or ".." steps) or missing, a
+  // file type that is empty or holds \ / or :.
   static std::string RuleProblem(const TRozuDaem& rule, TJunkFileSystem* fs);
 
   // One row per rule, in chain order (`fs` to mark rules that would be skipped).

@@ -15,6 +15,7 @@
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/resources/AnalysisResource.h"
+#include "disk-reporter/resources/DuplicatesResource.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
@@ -443,8 +444,12 @@ TEST_F(AnalysisWindow, MediaChangesRescanRemoteVolumesAndWaitForARunningScan) {
 }
 
 TEST_F(AnalysisWindow, ToolsRescanAfterATool) {
-  // DiskClean's boxes and window are closed as they come.
+  // DiskClean's boxes and window are closed as they come; the duplicate
+  // finder's volume picker is left with "&Cancel".
   wintest::MessageBoxCatcher catcher;
+  catcher.answerFor = [](HWND box, const wintest::MessageBoxCatcher::Box&) {
+    return ::GetDlgItem(box, IDC_DUPES_PICK_LIST) ? IDC_DUPES_CANCEL : 0;
+  };
   auto dlg = Open("K:\\");
   catcher.Ignore(dlg->m_hWnd);
   const int scans = dlg->Scans();

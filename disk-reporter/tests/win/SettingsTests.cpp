@@ -183,11 +183,11 @@ TEST_F(SettingsTest, ValuesOfTheWrongSizeOrTypeCountAsMissing) {
   }
 }
 
-TEST_F(SettingsTest, IntervalOutsideOneTo180IsNotUsed) {
+TEST_F(SettingsTest, IntervalOutsideOneTo180IsClamped) {
   const struct {
     DWORD stored;
     int used;
-  } cases[] = {{0, 2}, {1, 1}, {180, 180}, {181, 2}, {4000000, 2}, {0xFFFFFFFF, 2}};
+  } cases[] = {{0, 1}, {1, 1}, {180, 180}, {181, 180}, {4000000, 180}, {0xFFFFFFFF, 1}};
   for (const auto& c : cases) {
     DeleteSettingsKey();
     PutAll(6, c.stored, 0x4, 0, 0, 320);

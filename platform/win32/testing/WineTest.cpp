@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace wintest {
 
@@ -68,7 +69,9 @@ LRESULT CALLBACK MessageBoxCatcher::CbtProc(int code, WPARAM wp, LPARAM lp) {
     GetClassNameA(wnd, cls, sizeof cls);
     if (std::strcmp(cls, "#32770") == 0 &&
         std::find(self->ignore_.begin(), self->ignore_.end(), wnd) == self->ignore_.end() &&
-        std::find(self->pending_.begin(), self->pending_.end(), wnd) == self->pending_.end()) {
+        std::find(self->pending_.begin(), self->pending_.end(), wnd) == self->pending_.end() &&
+        std::find(self->ignoreCaptions_.begin(), self->ignoreCaptions_.end(), WindowText(wnd)) ==
+            self->ignoreCaptions_.end()) {
       // The box's controls exist at activation; answer from a timer so the
       // box's own modal loop is running when it closes.
       self->pending_.push_back(wnd);
@@ -115,12 +118,14 @@ void MessageBoxCatcher::Handle(HWND box) {
   }
   boxes_.push_back(b);
   if (onShow) onShow(box);
-  int answer = IDOK;
-  if (!answers_.empty()) {
+  int answer = answerFor ? answerFor(box, b) : 0;
+  pending_.erase(std::remove(pending_.begin(), pending_.end(), box), pending_.end());
+  if (answer < 0) return;
+  if (answer == 0 && answers_.empty()) answer = IDOK;
+  if (answer == 0) {
     answer = answers_.front();
     answers_.pop_front();
   }
-  pending_.erase(std::remove(pending_.begin(), pending_.end(), box), pending_.end());
   // A message box ends with the button's id; IDOK also works on boxes whose
   // only button is OK.
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
@@ -267,6 +272,22 @@ void RemoveTree(const std::string& path) {
     FindClose(h);
   }
   RemoveDirectoryW(w.c_str());
+}
+
+void PressKey(WORD key, std::initializer_list<WORD> held) {
+  std::vector<INPUT> in;
+  auto add = [&](WORD vk, DWORD flags) {
+    INPUT i = {};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.dwFlags = flags;
+    in.push_back(i);
+  };
+  for (WORD h : held) add(h, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  for (auto it = std::rbegin(held); it != std::rend(held); ++it) add(*it, KEYEVENTF_KEYUP);
+  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
 bool SetFileTimes(const std::string& path, std::uint64_t lastWrite, std::uint64_t lastAccess) {

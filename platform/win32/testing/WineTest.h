@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ void PumpMessages();
 void PumpFor(DWORD ms);
 // Pumps until `done()` is true or `timeoutMs` passes; returns done().
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+
+// Types `key` as the user does (SendInput, to the window with the focus),
+// with the keys of `held` (VK_CONTROL, VK_SHIFT, ...) held down around it.
+void PressKey(WORD key, std::initializer_list<WORD> held = {});
 
 // Text of a window or control (whole, UTF-8).
 std::string WindowText(HWND wnd);
@@ -43,9 +48,16 @@ class MessageBoxCatcher {
   void QueueAnswer(int id) { answers_.push_back(id); }
   // Dialog windows that are not boxes to catch (the dialog under test).
   void Ignore(HWND wnd) { ignore_.push_back(wnd); }
+  // Dialogs with this caption are not boxes to catch (a dialog under test
+  // that shows a box while it is being made, before its handle is known).
+  void IgnoreCaption(const std::string& caption) { ignoreCaptions_.push_back(caption); }
   const std::vector<Box>& Boxes() const { return boxes_; }
   void Clear() { boxes_.clear(); }
   std::function<void(HWND)> onShow;
+  // When set, chooses the answer for a box before the queue does: a
+  // button id, 0 to take the queue's answer, -1 to post nothing (a window
+  // the test drives itself, or one that must stay).
+  std::function<int(HWND, const Box&)> answerFor;
 
  private:
   static LRESULT CALLBACK CbtProc(int code, WPARAM wp, LPARAM lp);
@@ -55,6 +67,7 @@ class MessageBoxCatcher {
   HHOOK hook_ = nullptr;
   std::deque<int> answers_;
   std::vector<HWND> ignore_;
+  std::vector<std::string> ignoreCaptions_;
   std::vector<HWND> pending_;
   std::vector<Box> boxes_;
 };

@@ -229,6 +229,9 @@ TEST(RuleFile, ADamagedFileIsRefusedWithItsTextAndTheListKept) {
       {"size rule 258", withRule(13, Bytes({3, 2, 1}), 2), kJunkBadFormat},
       {"age rule -1", withRule(15, Bytes({2, 0xFF}), 2), kJunkBadFormat},
       {"negative days", withRule(28, Bytes({2, 0xFE}), 2), kJunkBadFormat},
+      // An exclusion read as off would widen the rule.
+      {"exclusion byte 00", withRule(30, Bytes({0}), 1), kJunkInvalidValue},
+      {"exclusion byte 01", withRule(31, Bytes({1}), 1), kJunkInvalidValue},
       {"NaN last run", Bytes({2, 1, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F, 2, 0, 2, 0}), kJunkBadFormat},
       {"last run after 9999", Bytes({2, 1, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F - 0x3B, 2, 0, 2, 0}),
        kJunkBadFormat},
@@ -293,7 +296,7 @@ TEST(RuleFile, OddButValidFilesLoadAsTheyMean) {
   w.WriteInteger(2);
   w.WriteInteger(64);
   w.WriteInteger(9);
-  w.WriteRaw("\x09\x08\x01", 3);  // anything but 09 is false
+  w.WriteRaw("\x09\x08\x08", 3);
   w.WriteInteger(0);
   w.WriteInteger(0);
   list.LoadFromMemory(w.Bytes());
@@ -646,6 +649,9 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
       {"\\t", "*.tmp", "the folder is not a full path"},
       {"\\\\?\\C:\\t", "*.tmp", "the folder is not a full path"},
       {"C:\\t\\*", "*.tmp", "the folder is not a full path"},
+      {"C:\\t\\sub\\..", "*.tmp", "the folder is not a full path"},
+      {"C:\\t\\..\\t", "*.tmp", "the folder is not a full path"},
+      {"C:\\t\\.", "*.tmp", "the folder is not a full path"},
       {"C:\\nope", "*.tmp", "the folder does not exist"},
       {"C:\\t", "sub\\*.tmp", "the file type holds \\, / or :"},
       {"C:\\t", "..\\*", "the file type holds \\, / or :"},
@@ -654,6 +660,7 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
   };
   for (const Bad& b : bad) AddRule(list, b.folder, b.mask);
   AddRule(list, "C:\\t", "*.tmp");
+  AddRule(list, "C:/t/", "x.tmp");  // forward slashes: the same folder, named for the shell
   std::vector<TJunkRowTexts> rows = list.ListTexts(&fs);
   TJunkReport report = list.RunAll(fs, kNow);
   ASSERT_EQ(report.SkippedRules.size(), std::size(bad));
@@ -664,8 +671,10 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
     EXPECT_EQ(rows[i].Files, std::string(bad[i].folder) + "\\" + bad[i].mask +
                                  " (not applied: " + bad[i].reason + ")");
   }
+  EXPECT_FALSE(rows[std::size(bad)].Skipped);
   EXPECT_FALSE(rows.back().Skipped);
-  EXPECT_EQ(fs.recycled, (std::vector<std::string>{"C:\\t\\sub\\x.tmp", "C:\\t\\x.tmp"}));
+  EXPECT_EQ(fs.recycled, (std::vector<std::string>{"C:\\t\\sub\\x.tmp", "C:\\t\\x.tmp",
+                                                   "C:\\t\\sub\\x.tmp", "C:\\t\\x.tmp"}));
   EXPECT_EQ(report.StayedFiles, std::vector<std::string>{"C:\\t\\locked.tmp"});
   for (const std::string& l : fs.listings) EXPECT_EQ(l.rfind("C:\\t\\", 0), 0u) << l;
 }

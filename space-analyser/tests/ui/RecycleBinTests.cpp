@@ -82,6 +82,13 @@ TEST(RecycleBin, ACleanUpLeavesFilesTheBinCannotTakeAndNamesThem) {
             "These files could not be sent to the Recycle Bin and were left where they are:\r\n"
             "    C:\\rz\\a.tmp\r\n    C:\\rz\\b.tmp");
   EXPECT_EQ(catcher.Boxes()[1].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
+  // The main window, active again once the shell's boxes are gone, is no
+  // box to answer: it stays open with its menu working.
+  HWND main = MainForm->Handle();
+  wintest::PumpFor(300);
+  EXPECT_TRUE(IsWindow(main));
+  EXPECT_TRUE(IsWindowVisible(main));
+  EXPECT_EQ(catcher.Boxes().size(), 2u);
   EndProgram();
   DeleteFileA(trash.c_str());
 }

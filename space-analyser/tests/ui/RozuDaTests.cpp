@@ -17,6 +17,7 @@
 #include "platform/win32/testing/WineTest.h"
 #include "space-analyser/engine/DateTime.h"
 #include "space-analyser/engine/FormatSettings.h"
+#include "space-analyser/engine/JunkFileSystem.h"
 #include "space-analyser/tests/engine/TestTrees.h"
 #include "space-analyser/tests/ui/UiTestSupport.h"
 
@@ -233,6 +234,75 @@ TEST_F(RozuDa, ApplyNowRecyclesExactlyTheMatchingFilesAndSaysWhatItSkipped) {
   saved.LoadFromFile(TMainForm::JunkFileName());
   EXPECT_GE(saved.LastRun, start - 1e-6);
   EXPECT_NEAR(saved.LastRun, NowDateTime(), 0.01);
+}
+
+TEST_F(RozuDa, NamesThePathRulesWouldShortenStayAndTheirNamesakesToo) {
+  // "a.log." and "b.log " (made through "\\?\", or on the host) read as
+  // "a.log" and "b.log" in every other path: recycling them would take the
+  // excluded hidden and read-only files of those names.
+  wintest::RemoveTree("S:\\j\\ends");
+  ASSERT_TRUE(wintest::MakeDirs("S:\\j\\ends"));
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\ends\\a.log", 10));
+  SetFileAttributesA("S:\\j\\ends\\a.log", FILE_ATTRIBUTE_HIDDEN);
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\ends\\b.log", 10));
+  SetFileAttributesA("S:\\j\\ends\\b.log", FILE_ATTRIBUTE_READONLY);
+  for (const wchar_t* odd : {L"\\\\?\\S:\\j\\ends\\a.log.", L"\\\\?\\S:\\j\\ends\\b.log "}) {
+    HANDLE h = CreateFileW(odd, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+  }
+  TJunkList list;
+  AddRule(list, "S:\\j\\ends", "*");
+  list.SaveToFile(TMainForm::JunkFileName());
+  StartProgram();
+  wintest::MessageBoxCatcher boxes;
+  boxes.QueueAnswer(IDYES);
+  ChooseMenu(MainForm->RozuDaApplyNowMenuItem);
+  EXPECT_TRUE(TrashFiles().empty());
+  EXPECT_TRUE(Exists("S:\\j\\ends\\a.log"));
+  EXPECT_TRUE(Exists("S:\\j\\ends\\b.log"));
+  for (const wchar_t* odd : {L"\\\\?\\S:\\j\\ends\\a.log.", L"\\\\?\\S:\\j\\ends\\b.log "})
+    EXPECT_NE(GetFileAttributesW(odd), INVALID_FILE_ATTRIBUTES);
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  EXPECT_EQ(boxes.Boxes()[1].text,
+            "These files could not be sent to the Recycle Bin and were left where they are:\r\n"
+            "    S:\\j\\ends\\a.log.\r\n    S:\\j\\ends\\b.log ");
+  for (const wchar_t* odd : {L"\\\\?\\S:\\j\\ends\\a.log.", L"\\\\?\\S:\\j\\ends\\b.log "})
+    DeleteFileW(odd);
+}
+
+TEST_F(RozuDa, ADriveRootAsLetterAndColonWalksTheWholeDrive) {
+  MakeTree();
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\top.zzz", 10));
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\sub\\deep\\d.zzz", 10));
+  for (const char* root : {"S:", "S:\\"}) {
+    ClearTrash();
+    TJunkList list;
+    AddRule(list, root, "*.zzz");
+    TWin32JunkFileSystem fs;
+    TJunkReport report = list.RunAll(fs);
+    EXPECT_EQ(TrashFiles(), (std::set<std::string>{"top.zzz", "d.zzz"})) << root;
+    EXPECT_EQ(report.RecycledFiles, 2) << root;
+    EXPECT_TRUE(report.SkippedRules.empty() && report.StayedFiles.empty()) << root;
+    for (const std::string& f : files) EXPECT_TRUE(Exists(f)) << f;
+    ASSERT_TRUE(wintest::WriteFileOfSize("S:\\top.zzz", 10));
+    ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\sub\\deep\\d.zzz", 10));
+  }
+  DeleteFileA("S:\\top.zzz");
+}
+
+TEST_F(RozuDa, AFolderWithDotStepsIsSkippedNotWalkedWhereItLeads) {
+  MakeTree();
+  for (const char* folder : {"S:\\j\\sub\\..", "S:\\j\\sub\\deep\\..\\..", "S:\\j\\."}) {
+    TJunkList list;
+    AddRule(list, folder, "a.tmp");
+    TWin32JunkFileSystem fs;
+    TJunkReport report = list.RunAll(fs);
+    EXPECT_EQ(report.SkippedRules,
+              Strings{std::string(folder) + "\\a.tmp: the folder is not a full path"});
+    EXPECT_TRUE(Exists("S:\\j\\a.tmp")) << folder;
+  }
+  EXPECT_TRUE(TrashFiles().empty());
 }
 
 TEST_F(RozuDa, ScheduledCheckAsksAtStartUpUntilTheCleanUpIsMade) {

@@ -120,6 +120,7 @@ class TTreeView : public TWinControl {
 
  protected:
   bool HandleNotify(NMHDR* hdr, LRESULT& result) override;
+  bool NotifiesDoubleClick() const override { return true; }
 
  private:
   bool clearing_ = false;
@@ -171,11 +172,14 @@ class TListView : public TWinControl {
 
   TNotifyEvent OnChange;  // selection changed
 
+  // Text of a cell of a virtual row (made once, when first asked).
+  const std::string& Cell(int row, int col) const;
+
  protected:
   bool HandleNotify(NMHDR* hdr, LRESULT& result) override;
+  bool NotifiesDoubleClick() const override { return true; }
 
  private:
-  const std::string& Cell(int row, int col) const;
   TViewStyle style_ = TViewStyle::Report;
   unsigned columns_ = 0;
   bool virtual_ = false;

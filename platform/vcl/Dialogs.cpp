@@ -8,13 +8,13 @@
 
 namespace vcl {
 
-namespace {
 HWND DialogOwner() {
   HWND w = GetActiveWindow();
   if (!w && Application && Application->MainForm()) w = Application->MainForm()->Handle();
   return w;
 }
 
+namespace {
 void CALLBACK HelpCallback(LPHELPINFO info) {
   if (Application) Application->HelpContext(static_cast<int>(info->dwContextId));
 }

@@ -20,6 +20,8 @@ enum TMsgDlgButtons : unsigned {
 // "Warning", "Confirm"). Returns mrOk, mrCancel, mrYes or mrNo. With mbHelp,
 // the Help button opens the application's help file at `helpContext`.
 int MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons, int helpContext = 0);
+// The owner of the program's dialogs: the active window, or the main form.
+HWND DialogOwner();
 // An information box with an OK button.
 void ShowMessage(const std::string& text);
 
@@ -34,6 +36,7 @@ class TFileDialog : public TComponent {
   const std::string& FileName() const { return fileName_; }
   void SetOptions(DWORD ofnFlags) { flags_ = ofnFlags; }
   int FilterIndex() const { return filterIndex_; }
+  void SetFilterIndex(int i) { filterIndex_ = i; }
   // Runs the dialog; true when the user chose a file.
   virtual bool Execute() = 0;
 

@@ -10,30 +10,56 @@ COLORREF ColorToRGB(TColor c) {
 TFont& TFont::operator=(const TFont& o) {
   if (this != &o) {
     name_ = o.name_;
-    height_ = o.height_;
+    int mine = PixelsPerInch(), theirs = o.PixelsPerInch();
+    height_ = mine == theirs ? o.height_ : MulDiv(o.Size(), mine, 72);
     style_ = o.style_;
     color_ = o.color_;
+    charset_ = o.charset_;
     handle_.reset();
   }
   return *this;
 }
 
-void TFont::SetSize(int points) {
-  HDC dc = GetDC(nullptr);
-  SetHeight(MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72));
-  ReleaseDC(nullptr, dc);
+int TFont::ScreenPixelsPerInch() {
+  static int ppi = [] {
+    HDC dc = GetDC(nullptr);
+    int v = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return v > 0 ? v : 96;
+  }();
+  return ppi;
+}
+
+int TFont::PixelsPerInch() const { return pixelsPerInch_ > 0 ? pixelsPerInch_ : ScreenPixelsPerInch(); }
+
+int TFont::Size() const { return MulDiv(height_, 72, PixelsPerInch()); }
+
+void TFont::SetSize(int points) { SetHeight(MulDiv(points, PixelsPerInch(), 72)); }
+
+LOGFONTA TFont::LogFont() const {
+  LOGFONTA lf{};
+  lf.lfHeight = -height_;
+  lf.lfWeight = (style_ & fsBold) ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = (style_ & fsItalic) ? 1 : 0;
+  lf.lfUnderline = (style_ & fsUnderline) ? 1 : 0;
+  lf.lfStrikeOut = (style_ & fsStrikeOut) ? 1 : 0;
+  lf.lfCharSet = static_cast<BYTE>(charset_);
+  lstrcpynA(lf.lfFaceName, name_.c_str(), LF_FACESIZE);
+  return lf;
+}
+
+void TFont::SetLogFont(const LOGFONTA& lf) {
+  name_ = lf.lfFaceName;
+  height_ = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  style_ = (lf.lfWeight >= FW_BOLD ? fsBold : 0u) | (lf.lfItalic ? fsItalic : 0u) |
+           (lf.lfUnderline ? fsUnderline : 0u) | (lf.lfStrikeOut ? fsStrikeOut : 0u);
+  charset_ = lf.lfCharSet;
+  handle_.reset();
 }
 
 HFONT TFont::Handle() const {
   if (!handle_) {
-    LOGFONTA lf{};
-    lf.lfHeight = -height_;
-    lf.lfWeight = (style_ & fsBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (style_ & fsItalic) ? 1 : 0;
-    lf.lfUnderline = (style_ & fsUnderline) ? 1 : 0;
-    lf.lfStrikeOut = (style_ & fsStrikeOut) ? 1 : 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(lf.lfFaceName, name_.c_str(), LF_FACESIZE);
+    LOGFONTA lf = LogFont();
     handle_.reset(CreateFontIndirectA(&lf));
   }
   return handle_.get();

@@ -35,27 +35,49 @@ class TFont {
  public:
   TFont() = default;
   TFont(const std::string& name, int height) : name_(name), height_(height) {}
-  TFont(const TFont& o) : name_(o.name_), height_(o.height_), style_(o.style_), color_(o.color_) {}
+  TFont(const TFont& o)
+      : name_(o.name_), height_(o.height_), style_(o.style_), color_(o.color_),
+        charset_(o.charset_), pixelsPerInch_(o.pixelsPerInch_) {}
+  // Takes name, style, colour, character set and the point size: between
+  // fonts of different resolutions the pixel height is converted.
   TFont& operator=(const TFont& o);
 
   const std::string& Name() const { return name_; }
   void SetName(const std::string& n) { name_ = n; handle_.reset(); }
-  // Character height in pixels (negative LOGFONT height); 0 = the face's default.
+  // Character height in pixels at PixelsPerInch (negative LOGFONT height);
+  // 0 = the face's default.
   int Height() const { return height_; }
   void SetHeight(int h) { height_ = h; handle_.reset(); }
-  // Point size at the screen's resolution.
+  // Point size at PixelsPerInch (rounded).
+  int Size() const;
   void SetSize(int points);
+  // Resolution the height is counted in: the screen's unless set (a
+  // printer's font takes the printer's). Changing it keeps the height.
+  int PixelsPerInch() const;
+  void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
   unsigned Style() const { return style_; }
   void SetStyle(unsigned s) { style_ = s; handle_.reset(); }
   TColor Color() const { return color_; }
   void SetColor(TColor c) { color_ = c; }
+  // LOGFONT character set, 0 to 255 (DEFAULT_CHARSET unless set).
+  int Charset() const { return charset_; }
+  void SetCharset(int c) { charset_ = c; handle_.reset(); }
   HFONT Handle() const;  // owned by the font
+  // The font as a LOGFONT (height negative: character height).
+  LOGFONTA LogFont() const;
+  // Name, height, style and character set from a LOGFONT (colour unchanged).
+  void SetLogFont(const LOGFONTA& lf);
+
+  // The screen's vertical pixels per inch.
+  static int ScreenPixelsPerInch();
 
  private:
   std::string name_ = "MS Sans Serif";
   int height_ = 11;
   unsigned style_ = 0;
   TColor color_ = clWindowText;
+  int charset_ = DEFAULT_CHARSET;
+  int pixelsPerInch_ = 0;  // 0: the screen's
   mutable win32::Font handle_;
 };
 

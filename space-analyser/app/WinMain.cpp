@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include "platform/vcl/Forms.h"
+#include "space-analyser/output/OutputCommands.h"
+#include "space-analyser/output/PageSetupDlg.h"
 #include "space-analyser/ui/AboutDlg.h"
 #include "space-analyser/ui/JunkEditDlg.h"
 #include "space-analyser/ui/MainForm.h"
@@ -21,12 +23,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app.SetHelpFile("Tolm.hlp");
   app.CreateForm(MainForm);
   MainForm->Params = SplitCommandLine(GetCommandLineA());
+  InstallOutputCommands(*MainForm);
   app.CreateForm(AboutDlg);
   app.CreateForm(ScanSettingsDlg);
   app.CreateForm(PropertiesFrm);
   app.CreateForm(ScanPropsDlg);
   app.CreateForm(RozuDaDlg);
   app.CreateForm(JunkEditDlg);
+  app.CreateForm(PageSetupDlg);
   app.Run();
   app.DestroyForms();
   return 0;

@@ -81,7 +81,19 @@ std::string FormatThousands(double value) {
   char digits[400];
   int n;
   if (std::fabs(value) < 9.0e18) {
-    n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(std::llround(value)));
+    // Digits by hand: this runs for every row of a list or an export.
+    long long v = std::llround(value);
+    unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    char rev[24];
+    int k = 0;
+    do {
+      rev[k++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u);
+    n = 0;
+    if (v < 0) digits[n++] = '-';
+    while (k) digits[n++] = rev[--k];
+    digits[n] = '\0';
   } else {
     n = std::snprintf(digits, sizeof digits, "%.0f", value);
   }

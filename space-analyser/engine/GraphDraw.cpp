@@ -48,6 +48,23 @@ void TGraphDraw::Draw(TChartCanvas& canvas, int x, int y, int w, int h, bool noH
   canvas.PenColour = pen;
 }
 
+void TGraphDraw::DrawKeepingLayout(TChartCanvas& canvas, int x, int y, int w, int h,
+                                   bool noHighlight, int penWidth) {
+  struct Layout {
+    TGraphDraw& g;
+    std::int32_t l, r, t, b, bw;
+    double radius, cx, cy;
+    explicit Layout(TGraphDraw& d)
+        : g(d), l(d.PlotLeft), r(d.PlotRight), t(d.PlotTop), b(d.PlotBottom), bw(d.BarWidth),
+          radius(d.Radius), cx(d.CentreX), cy(d.CentreY) {}
+    ~Layout() {
+      g.PlotLeft = l, g.PlotRight = r, g.PlotTop = t, g.PlotBottom = b, g.BarWidth = bw;
+      g.Radius = radius, g.CentreX = cx, g.CentreY = cy;
+    }
+  } keep(*this);
+  Draw(canvas, x, y, w, h, noHighlight, penWidth);
+}
+
 void TGraphDraw::DrawBars(TChartCanvas& canvas, int x, int y, int w, int h, bool noHighlight) {
   int cw = 0, ch = 0;
   canvas.TextExtent("O", cw, ch);

@@ -46,6 +46,11 @@ class TGraphDraw {
   void DrawBars(TChartCanvas& canvas, int x, int y, int w, int h, bool noHighlight);
   void DrawPie(TChartCanvas& canvas, int x, int y, int w, int h, bool noHighlight);
 
+  // The same drawing into a picture or onto a page: the layout of the last
+  // drawing (the window's, which the hit test uses) is kept.
+  void DrawKeepingLayout(TChartCanvas& canvas, int x, int y, int w, int h, bool noHighlight,
+                         int penWidth);
+
   // Sets Selected to the item under X, Y of the last drawing, or -1.
   void HitTest(int x, int y);
 };

@@ -96,7 +96,15 @@ std::string DateTimeText(std::uint64_t fileTime) {
   FILETIME ft{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
   SYSTEMTIME st;
   if (!FileTimeToSystemTime(&ft, &st)) return {};
-  std::string s = LocaleText(true, st);
+  // Rows of one day share the date's text: the system is asked once a day.
+  static SYSTEMTIME lastDay{};
+  static std::string lastDate;
+  if (st.wYear != lastDay.wYear || st.wMonth != lastDay.wMonth || st.wDay != lastDay.wDay ||
+      lastDate.empty()) {
+    lastDay = st;
+    lastDate = LocaleText(true, st);
+  }
+  std::string s = lastDate;
   if (st.wHour || st.wMinute || st.wSecond || st.wMilliseconds) s += " " + LocaleText(false, st);
   return s;
 }

@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/PrintDialogs.h"
 #include "platform/vcl/RxCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "space-analyser/engine/GraphDraw.h"
@@ -61,6 +62,9 @@ class TMainForm : public vcl::TForm {
   vcl::TFormStorage* FormStorage;
   vcl::TOpenDialog* OpenDialog;
   vcl::TSaveDialog* SaveDialog;
+  vcl::TSaveDialog* ExportDialog;  // both exports; no overwrite prompt
+  vcl::TPrintDialog* PrintDialog;
+  vcl::TPrinterSetupDialog* PrinterSetupDialog;
   // Registration of the saved-scan file type and the folder "scan" verb,
   // run first at every start.
   TvtnRegisterFileExt* vtnRegisterFileExt;
@@ -128,6 +132,12 @@ class TMainForm : public vcl::TForm {
   void FileOpenMenuItemClick();
   void FileSaveAsMenuItemClick();
   void OpenScan(const std::string& fileName);
+  // Export, page setup and printing (output/OutputCommands.cpp, which also
+  // fills the command hooks for them).
+  void FileExportMenuItemClick();
+  void FilePageSetupMenuItemClick();
+  void FilePrinterSetupMenuItemClick();
+  void FilePrintMenuItemClick();
   TDisplayItem* SelectedItem() const;
   bool HasSelection() const;
 
@@ -177,6 +187,7 @@ class TMainForm : public vcl::TForm {
   int modalDepth_ = 0;
   bool busy_ = false;
   bool closeAfterBusy_ = false;
+  int lastView_ = -1;  // the last view 0..4 the selector held, for storing
   bool commandLineDone_ = false;
 };
 

@@ -1,6 +1,10 @@
 #include "platform/win32/testing/WineTest.h"
 
+#include <winspool.h>
+
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <iterator>
 
@@ -272,6 +276,51 @@ void RemoveTree(const std::string& path) {
     FindClose(h);
   }
   RemoveDirectoryW(w.c_str());
+}
+
+bool InstallFilePrinter(const std::string& name, const std::string& port) {
+  HMODULE spool = LoadLibraryA("winspool.drv");
+  HRSRC res = spool ? FindResourceA(spool, MAKEINTRESOURCEA(1), "PPDFILE") : nullptr;
+  if (!res) return false;
+  const char* ppd = static_cast<const char*>(LoadResource(spool, res));
+  DWORD size = SizeofResource(spool, res);
+  if (const void* end = std::memchr(ppd, 0, size)) size = static_cast<DWORD>(static_cast<const char*>(end) - ppd);
+  MakeDirs("C:\\ppd");
+  std::string ppdFile = "C:\\ppd\\" + name + ".ppd";
+  if (!WriteTextFile(ppdFile, std::string(ppd, size))) return false;
+  DRIVER_INFO_3A di{};
+  di.cVersion = 3;
+  di.pName = const_cast<char*>(name.c_str());
+  di.pEnvironment = const_cast<char*>("Windows NT x86");
+  di.pDriverPath = const_cast<char*>("wineps.drv");
+  di.pDataFile = &ppdFile[0];
+  di.pConfigFile = const_cast<char*>("wineps.drv");
+  di.pDefaultDataType = const_cast<char*>("RAW");
+  if (!AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&di), APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY) &&
+      GetLastError() != ERROR_PRINTER_DRIVER_ALREADY_INSTALLED)
+    return false;
+  PRINTER_INFO_2A p{};
+  p.pPrinterName = const_cast<char*>(name.c_str());
+  p.pPortName = const_cast<char*>(port.c_str());
+  p.pDriverName = const_cast<char*>(name.c_str());
+  p.pPrintProcessor = const_cast<char*>("winprint");
+  p.pDatatype = const_cast<char*>("RAW");
+  p.pParameters = p.pShareName = p.pSepFile = const_cast<char*>("");
+  HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&p));
+  if (h) ClosePrinter(h);
+  else if (GetLastError() != ERROR_PRINTER_ALREADY_EXISTS) return false;
+  SetDefaultPrinterA(name.c_str());
+  // (Wine may refuse to set again the printer that is the default already.)
+  char current[256];
+  DWORD size2 = sizeof current;
+  return GetDefaultPrinterA(current, &size2) && name == current;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
 }
 
 void PressKey(WORD key, std::initializer_list<WORD> held) {

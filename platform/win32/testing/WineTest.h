@@ -82,6 +82,11 @@ bool SaveWindowShot(HWND wnd, const std::string& name);
 // word as the handle, so every slot is asked.
 std::string LiveGdiObjects();
 
+// A printer of the test prefix: Wine's PostScript driver (with the PPD that
+// Wine carries inside winspool) printing into `port`, a file path of the
+// prefix, made the default printer. False when it cannot be set up.
+bool InstallFilePrinter(const std::string& name, const std::string& port);
+
 // The host folder named by environment variable `variable` (a Unix path),
 // through Wine's "\\?\unix" paths (test prefixes have no drive for the
 // host's root); empty when the variable is unset or not absolute.
@@ -90,6 +95,8 @@ std::string HostFolder(const char* variable);
 // File helpers for fixtures (UTF-8 paths).
 bool WriteFileOfSize(const std::string& path, std::uint64_t bytes, char fill = 'x');
 bool WriteTextFile(const std::string& path, const std::string& text);
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
 bool MakeDirs(const std::string& path);
 // Removes a folder tree (or file); missing paths are fine.
 void RemoveTree(const std::string& path);

@@ -20,6 +20,9 @@ namespace uitest {
 
 vcl::TApplication& App();
 
+// Stores wiped (registry store and ini file): the next start is a first start.
+void ForgetState();
+
 // Creates the main window and the dialogs (as the program block does),
 // with `params` as the command line, and shows the window.
 void StartProgram(const std::vector<std::string>& params = {});

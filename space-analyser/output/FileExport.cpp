@@ -1,0 +1,189 @@
+#include "space-analyser/output/FileExport.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/win32/GdiObjects.h"
+#include "space-analyser/engine/AtomicFile.h"
+#include "space-analyser/engine/DisplayItem.h"
+#include "space-analyser/engine/GdiChartCanvas.h"
+#include "space-analyser/output/PadString.h"
+
+namespace {
+
+// The picture's extension by the filter entry chosen (1 bmp, 2 wmf, 3 emf).
+std::string WithExtension(const std::string& name, const char* ext) {
+  std::size_t slash = name.find_last_of("\\/:");
+  std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
+  return name.substr(0, dot) + ext;
+}
+
+void WriteWhole(const std::string& fileName, const std::string& bytes) {
+  TAtomicFile file(fileName, [&](const char* verb) { return OpenErrorText(fileName, verb); }, "exp");
+  file.Write(bytes);
+  file.Commit();
+}
+
+[[noreturn]] void PictureFailed(const std::string& fileName) {
+  throw EEngineError(OpenErrorText(fileName, "create"));
+}
+
+// Draws the chart as it is shown, never highlighting the selection, with
+// the screen's default GUI font for its texts.
+void DrawChart(TGraphDraw& chart, HDC dc, int width, int height) {
+  win32::SelectGuard font(dc, GetStockObject(DEFAULT_GUI_FONT));
+  TGdiChartCanvas canvas(dc);
+  chart.DrawKeepingLayout(canvas, 0, 0, width, height, true, 1);
+}
+
+}  // namespace
+
+std::string TFileExport::RowCell(const vcl::TListView& list, int row, int col) {
+  return list.VirtualRows() ? list.Cell(row, col) : list.ItemText(row, col);
+}
+
+const std::string& TFileExport::RowName(const vcl::TListView& list, int row) {
+  static const std::string none;
+  auto* item = static_cast<const TDisplayItem*>(list.Data(row));
+  if (!item) return none;
+  return item->Kind != ikCollection && item->DiskItem ? item->DiskItem->Path : item->Name;
+}
+
+std::string TFileExport::ListText(const vcl::TListView& list) {
+  std::string out;
+  const int n = list.Count();
+  out.reserve(static_cast<std::size_t>(n) * 82);
+  // The shown cells, without copies for a list of virtual rows.
+  std::string scratch;
+  auto cell = [&](int row, int col) -> const std::string& {
+    if (list.VirtualRows()) return list.Cell(row, col);
+    return scratch = list.ItemText(row, col);
+  };
+  for (int row = 0; row < n; ++row) {
+    AppendPadded(out, RowName(list, row), 26, false, pmCutMiddle);
+    out += ' ';
+    AppendPadded(out, cell(row, TypeColumn), 17, false, pmCutEnd);
+    out += ' ';
+    AppendPadded(out, cell(row, SizeColumn), 9, true, pmCutEnd);
+    out += ' ';
+    AppendPadded(out, cell(row, DateColumn), 20, false, pmCutEnd);
+    out += ' ';
+    AppendPadded(out, cell(row, AttrColumn), 4, false, pmCutEnd);
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool TFileExport::ExportList(vcl::TListView& list, vcl::TSaveDialog& dialog) {
+  dialog.SetTitle("Export List");
+  dialog.SetDefaultExt("txt");
+  dialog.SetFilter("Text Files (*.txt)|*.txt");
+  if (!dialog.Execute()) return false;
+  WriteWhole(dialog.FileName(), ListText(list));
+  return true;
+}
+
+bool TFileExport::ExportGraph(TGraphDraw& chart, vcl::TSaveDialog& dialog, int width, int height) {
+  dialog.SetTitle("Export Image");
+  dialog.SetDefaultExt("bmp");
+  dialog.SetFilter(
+      "Bitmap Files (*.bmp)|*.bmp|Windows Metafiles (*.wmf)|*.wmf|Enhanced Metafiles (*.emf)|*.emf");
+  if (!dialog.Execute()) return false;
+  static const char* const kExt[] = {".bmp", ".wmf", ".emf"};
+  int entry = dialog.FilterIndex();
+  if (entry < 1 || entry > 3) entry = 1;
+  std::string name = WithExtension(dialog.FileName(), kExt[entry - 1]);
+  dialog.SetFileName(name);
+  if (entry == 1)
+    SaveBitmap(chart, name, width, height);
+  else
+    SaveMetafile(chart, name, entry == 3, width, height);
+  return true;
+}
+
+void TFileExport::SaveBitmap(TGraphDraw& chart, const std::string& fileName, int width, int height) {
+  if (width <= 0 || height <= 0) PictureFailed(fileName);
+  struct Mono {
+    BITMAPINFOHEADER h;
+    RGBQUAD colours[2];
+  } info{};
+  info.h.biSize = sizeof info.h;
+  info.h.biWidth = width;
+  info.h.biHeight = height;
+  info.h.biPlanes = 1;
+  info.h.biBitCount = 1;
+  info.h.biCompression = BI_RGB;
+  info.h.biClrUsed = 2;
+  info.colours[1] = {255, 255, 255, 0};
+  void* bits = nullptr;
+  win32::Bitmap bmp(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                     &bits, nullptr, 0));
+  win32::MemoryDC dc(nullptr);
+  if (!bmp || !dc.get() || !bits) PictureFailed(fileName);
+  const std::size_t stride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
+  const std::size_t imageSize = stride * static_cast<std::size_t>(height);
+  std::memset(bits, 0xFF, imageSize);  // white
+  {
+    win32::SelectGuard keep(dc.get(), bmp.get());
+    DrawChart(chart, dc.get(), width, height);
+    GdiFlush();
+  }
+  BITMAPFILEHEADER fh{};
+  fh.bfType = 0x4D42;  // "BM"
+  fh.bfOffBits = sizeof fh + sizeof info;
+  fh.bfSize = static_cast<DWORD>(fh.bfOffBits + imageSize);
+  info.h.biSizeImage = static_cast<DWORD>(imageSize);
+  std::string bytes;
+  bytes.reserve(fh.bfSize);
+  bytes.append(reinterpret_cast<const char*>(&fh), sizeof fh);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  bytes.append(static_cast<const char*>(bits), imageSize);
+  WriteWhole(fileName, bytes);
+}
+
+void TFileExport::SaveMetafile(TGraphDraw& chart, const std::string& fileName, bool enhanced,
+                               int width, int height) {
+  if (width <= 0 || height <= 0) PictureFailed(fileName);
+  win32::ClientDC screen(nullptr);
+  // The frame in 0.01 mm for a picture of width x height screen pixels.
+  RECT frame{0, 0,
+             MulDiv(width * 100, GetDeviceCaps(screen, HORZSIZE), GetDeviceCaps(screen, HORZRES)),
+             MulDiv(height * 100, GetDeviceCaps(screen, VERTSIZE), GetDeviceCaps(screen, VERTRES))};
+  HDC dc = CreateEnhMetaFileA(screen, nullptr, &frame, "Cindertallow\0Chart\0");
+  HENHMETAFILE emf = nullptr;
+  if (dc) {
+    DrawChart(chart, dc, width, height);
+    emf = CloseEnhMetaFile(dc);
+  }
+  std::string bytes;
+  if (emf) {
+    if (enhanced) {
+      UINT size = GetEnhMetaFileBits(emf, 0, nullptr);
+      bytes.resize(size);
+      if (size == 0 || GetEnhMetaFileBits(emf, size, reinterpret_cast<BYTE*>(&bytes[0])) != size)
+        bytes.clear();
+    } else {
+      // A placeable metafile: a header giving the picture's size in
+      // screen pixels (as units per inch), then the metafile records.
+      SetMapMode(screen, MM_ANISOTROPIC);
+      UINT size = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, screen);
+      std::vector<BYTE> wmf(size);
+      if (size && GetWinMetaFileBits(emf, size, wmf.data(), MM_ANISOTROPIC, screen) == size) {
+        const int inch = GetDeviceCaps(screen, LOGPIXELSX);
+        WORD h[11] = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<WORD>(width), static_cast<WORD>(height),
+                      static_cast<WORD>(inch), 0, 0, 0};
+        WORD sum = 0;
+        for (int i = 0; i < 10; ++i) sum ^= h[i];
+        h[10] = sum;
+        bytes.assign(reinterpret_cast<const char*>(h), sizeof h);
+        bytes.append(reinterpret_cast<const char*>(wmf.data()), wmf.size());
+      }
+    }
+    DeleteEnhMetaFile(emf);
+  }
+  if (bytes.empty()) PictureFailed(fileName);
+  WriteWhole(fileName, bytes);
+}

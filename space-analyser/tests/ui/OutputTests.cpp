@@ -1,0 +1,912 @@
+// Export, the font values of the registry store, page setup and printing,
+// on the real main window after a scan of fixture folders. Printing goes
+// through Wine's PostScript driver to a printer whose port is a file of the
+// test prefix; the job is read back with Ghostscript's ps2ascii.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/Registry.h"
+#include "platform/win32/testing/WineTest.h"
+#include "space-analyser/engine/FormatSettings.h"
+#include "space-analyser/engine/GdiChartCanvas.h"
+#include "space-analyser/output/FileExport.h"
+#include "space-analyser/output/OutputCommands.h"
+#include "space-analyser/output/PadString.h"
+#include "space-analyser/output/PagePrint.h"
+#include "space-analyser/output/PageSetupDlg.h"
+#include "space-analyser/shell/SettingsStore.h"
+#include "space-analyser/tests/ui/UiTestSupport.h"
+
+using namespace uitest;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+std::string ReadAll(const std::string& path) { return wintest::ReadFileBytes(path); }
+
+
+// The host's path of a file of the prefix.
+std::string UnixPath(const std::string& path) {
+  using Fn = char*(CDECL*)(LPCWSTR);
+  static auto fn = reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+  if (!fn) return {};
+  wchar_t w[MAX_PATH];
+  MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, w, MAX_PATH);
+  char* u = fn(w);
+  if (!u) return {};
+  std::string r = u;
+  HeapFree(GetProcessHeap(), 0, u);
+  return r;
+}
+
+// Runs a host shell command (Wine starts host programs by their Unix path);
+// its standard output goes to `output` (a path of the prefix), whose text
+// is returned.
+std::string RunHost(const std::string& command, const std::string& output = "C:\\host-out.txt") {
+  DeleteFileA(output.c_str());
+  // The output appears whole (moved into place) once the command is done.
+  const std::string out = UnixPath(output);
+  std::string line = "\\\\?\\unix\\bin\\sh -c \"PATH=/usr/local/bin:/usr/bin:/bin; " + command + " > '" + out +
+                     ".part' 2>/dev/null; mv '" + out + ".part' '" + out + "'\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return {};
+  WaitForSingleObject(pi.hProcess, 60000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  wintest::PumpUntil([&] { return Exists(output); }, 30000);
+  return ReadAll(output);
+}
+
+const char* const kJob = "C:\\out\\job.ps";
+
+
+// Pages of a PostScript job and its text, page by page.
+struct Job {
+  int pages = 0;
+  std::string text;
+};
+Job ReadJob() {
+  Job j;
+  // The spooler copies the job into the port's file when it ends.
+  std::string ps;
+  wintest::PumpUntil([&] { ps = ReadAll(kJob); return ps.find("%%EOF") != std::string::npos; }, 10000);
+  for (std::size_t p = ps.find("%%Page: "); p != std::string::npos; p = ps.find("%%Page: ", p + 1)) ++j.pages;
+  j.text = RunHost("ps2ascii '" + UnixPath(kJob) + "'");
+  return j;
+}
+int Occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+
+// C:\ex: big.bin 1,264,197,000 bytes (sparse), mid.txt 5000, sub (a.dat 300), old.dat 10.
+void MakeExportFixture() {
+  wintest::RemoveTree("C:\\ex");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\ex\\sub"));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\ex\\mid.txt", 5000));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\ex\\sub\\a.dat", 300));
+  ASSERT_TRUE(wintest::WriteFileOfSize("C:\\ex\\old.dat", 10));
+  HANDLE f = CreateFileA("C:\\ex\\big.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  size.QuadPart = 1264197000LL;  // 1,234,568 KB
+  SetFilePointerEx(f, size, nullptr, FILE_BEGIN);
+  SetEndOfFile(f);
+  CloseHandle(f);
+  // Fixed times: old.dat at exactly midnight UTC.
+  auto stamp = [](const char* path, WORD y, WORD mo, WORD d, WORD h, WORD mi, WORD s) {
+    SYSTEMTIME st{y, mo, 0, d, h, mi, s, 0};
+    FILETIME ft;
+    SystemTimeToFileTime(&st, &ft);
+    HANDLE file = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    SetFileTime(file, nullptr, nullptr, &ft);
+    CloseHandle(file);
+  };
+  stamp("C:\\ex\\big.bin", 2024, 3, 5, 14, 7, 9);
+  stamp("C:\\ex\\mid.txt", 2023, 12, 31, 23, 59, 58);
+  stamp("C:\\ex\\old.dat", 2020, 1, 2, 0, 0, 0);
+  stamp("C:\\ex\\sub\\a.dat", 2022, 6, 15, 8, 30, 0);
+  SetFileAttributesA("C:\\ex\\mid.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+// The save dialog as the user answers it: the name typed and the filter
+// entry chosen (Wine's file dialog does not take a click sent from the
+// thread that runs it). Records what the export set before showing it.
+class AnsweredSaveDialog : public vcl::TSaveDialog {
+ public:
+  AnsweredSaveDialog(std::string typed, int choice)
+      : vcl::TSaveDialog(nullptr), typed_(std::move(typed)), choice_(choice) {}
+  bool Execute() override {
+    shownTitle = title_;
+    shownFilter = filter_;
+    shownExt = defaultExt_;
+    if (typed_.empty()) return false;  // cancelled
+    fileName_ = typed_;
+    filterIndex_ = choice_;
+    return true;
+  }
+  std::string shownTitle, shownFilter, shownExt;
+
+ private:
+  std::string typed_;
+  int choice_;
+};
+
+// Ends a common dialog left open, so that a dialog which does not take the
+// answer cannot hang the test.
+void CALLBACK EndStuckDialog(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND d = FindWindowA("#32770", nullptr)) EndDialog(d, IDCANCEL);
+}
+
+// Runs a menu command whose print or printer setup dialog is answered
+// with `answer` once it has settled; returns the boxes shown, the dialog
+// first, and `printer`, the printer it names.
+std::vector<wintest::MessageBoxCatcher::Box> AnswerPrintDialog(vcl::TMenuItem* item, int answer,
+                                                               std::string* printer = nullptr) {
+  wintest::MessageBoxCatcher boxes;
+  boxes.QueueAnswer(answer);
+  boxes.onShow = [printer](HWND dlg) {
+    wintest::PumpFor(300);
+    // The printer's name box: cmb4 in the print dialog, cmb1 in setup.
+    if (printer) *printer = wintest::DlgItemText(dlg, GetDlgItem(dlg, 0x473) ? 0x473 : 0x470);
+  };
+  UINT_PTR timer = SetTimer(nullptr, 0, 10000, EndStuckDialog);
+  ChooseMenu(item);
+  KillTimer(nullptr, timer);
+  wintest::PumpFor(50);
+  return boxes.Boxes();
+}
+
+class Output : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ForgetState();
+    MakeExportFixture();
+  }
+  void TearDown() override {
+    EndProgram();
+    delete PageSetupDlg;
+    PageSetupDlg = nullptr;
+  }
+  void Start(const std::string& folder, int view = 2) {
+    StartProgram({"/s", folder});
+    InstallOutputCommands(*MainForm);
+    PageSetupDlg = new TPageSetupDlg(nullptr);
+    PageSetupDlg->DoCreate();
+    ASSERT_TRUE(WaitForStatus({"Ready"}));
+    if (view != 0) {
+      PickComboItem(MainForm->SortList, view);
+      ASSERT_TRUE(WaitForStatus({"Ready"}));
+    }
+  }
+};
+
+// ---- font values -------------------------------------------------------------
+
+TEST(FontValue, RoundTripsThroughTheRealRegistry) {
+  App();
+  ForgetState();
+  struct Case {
+    const char* name;
+    vcl::TColor colour;
+    int charset, size;
+    unsigned style;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"Arial", 0, 1, 10, vcl::fsBold, "<Arial> 0 1 10 1 0 0 0"},
+      {"Times New Roman", vcl::clWindowText, 238, 12, vcl::fsItalic | vcl::fsStrikeOut,
+       "<Times New Roman> -2147483640 238 12 0 1 0 1"},
+      {"Courier New", 0x00FF8040, 0, 72, vcl::fsUnderline, "<Courier New> 16744512 0 72 0 0 1 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::TFont f;
+    f.SetName(c.name);
+    f.SetColor(c.colour);
+    f.SetCharset(c.charset);
+    f.SetSize(c.size);
+    f.SetStyle(c.style);
+    TvtnRegIniFile().WriteFont("PageSetup", "Font", f);
+    vcl::TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly("tolm.ini\\PageSetup"));
+    EXPECT_EQ(reg.ReadString("Font"), c.stored);
+    vcl::TFont back;
+    TvtnRegIniFile().ReadFont("PageSetup", "Font", back);
+    EXPECT_EQ(back.Name(), c.name);
+    EXPECT_EQ(back.Color(), c.colour);
+    EXPECT_EQ(back.Charset(), c.charset);
+    EXPECT_EQ(back.Size(), c.size);
+    EXPECT_EQ(back.Style(), c.style);
+  }
+}
+
+TEST(FontValue, DamagedValuesLeaveTheFontAsItWas) {
+  App();
+  struct Case {
+    const char* stored;
+    const char* error;  // nullptr: read without error
+    const char* name;   // the font's name afterwards
+    unsigned style;
+  };
+  const Case cases[] = {
+      {"<Arial> 0 1 10 1 0 0", "File parsing error", "Keep", 0},  // no strike-out flag
+      {"<> 0 1 10 1 0 0 0", "File parsing error", "Keep", 0},
+      {"<Arial> 0 1 x 1 0 0 0", "'x' is not a valid integer value", "Keep", 0},
+      {"<Arial> 0 1 0 1 0 0 0", "File parsing error", "Keep", 0},  // size 0: lines of no height
+      {"<Arial> 0 1 99999 0 0 0 0", "File parsing error", "Keep", 0},
+      {"<Arial> 0 300 10 0 0 0 0", "File parsing error", "Keep", 0},
+      {"<Arial", "File parsing error", "Keep", 0},
+      {"", nullptr, "Keep", 0},  // empty: unchanged, no error
+      {"<Arial> 0 1 10 2 7 0 1 extra tokens", nullptr, "Arial", vcl::fsBold | vcl::fsItalic | vcl::fsStrikeOut},
+      {"  <Lucida Console>   0 1 9 0 0 0 0", nullptr, "Lucida Console", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TvtnRegIniFile().WriteString("PageSetup", "Font", c.stored);
+    vcl::TFont f;
+    f.SetName("Keep");
+    f.SetSize(11);
+    std::string error;
+    try {
+      TvtnRegIniFile().ReadFont("PageSetup", "Font", f);
+    } catch (const vcl::Exception& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error ? c.error : "");
+    EXPECT_EQ(f.Name(), c.name);
+    EXPECT_EQ(f.Style(), c.style);
+    if (std::string(c.name) == "Keep") EXPECT_EQ(f.Size(), 11);
+  }
+  // No value at all leaves the font too.
+  ForgetState();
+  vcl::TFont f;
+  f.SetName("Keep");
+  TvtnRegIniFile().ReadFont("PageSetup", "Font", f);
+  EXPECT_EQ(f.Name(), "Keep");
+}
+
+TEST(FontValue, TokensAreTakenApartOneByOne) {
+  TvtnRegIniFile store;
+  std::string v = "<A b>  12 <c>";
+  EXPECT_EQ(store.BeginParse(v), "A b");
+  EXPECT_EQ(store.NextToken(), "12");
+  EXPECT_EQ(store.NextToken(), "c");
+  EXPECT_THROW(store.NextToken(), vcl::Exception);
+}
+
+// ---- page setup ----------------------------------------------------------------
+
+TEST(PageSetup, ControlsRangesAndDefaults) {
+  App();
+  ForgetState();
+  TPageSetupDlg dlg(nullptr);
+  dlg.DoCreate();
+  EXPECT_EQ(wintest::WindowText(dlg.Handle()), "Page Setup");
+  RECT rc;
+  GetClientRect(dlg.Handle(), &rc);
+  EXPECT_EQ(rc.right, 416);
+  EXPECT_EQ(rc.bottom, 327);
+  EXPECT_EQ(wintest::WindowText(dlg.MarginsGroup->Handle()), "&Margins (Inches)");
+  EXPECT_EQ(wintest::WindowText(dlg.FontGroup->Handle()), "&Font");
+  EXPECT_EQ(wintest::WindowText(dlg.ChangeBtn->Handle()), "&Change");
+  EXPECT_EQ(wintest::WindowText(dlg.OKBtn->Handle()), "OK");
+  EXPECT_EQ(wintest::WindowText(dlg.CancelBtn->Handle()), "Cancel");
+  // Labels of the edits.
+  Strings labels;
+  for (HWND p : {dlg.MarginsGroup->Handle(), dlg.FontGroup->Handle()})
+    for (HWND c = GetWindow(p, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      char cls[32];
+      GetClassNameA(c, cls, sizeof cls);
+      if (_stricmp(cls, "Static") == 0) labels.push_back(wintest::WindowText(c));
+    }
+  for (const char* l : {"&Left:", "&Right:", "&Top:", "&Bottom:", "Line &Spacing (pts):"})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), l), labels.end()) << l;
+  // Margins: 0 to 1000 in steps of 0.2; spacing whole points, 0 to 1000.
+  for (vcl::TFloatSpinEdit* e : {dlg.LeftEdit, dlg.RightEdit, dlg.TopEdit, dlg.BottomEdit}) {
+    EXPECT_EQ(e->Value(), 0.0);
+    NMUPDOWN nm{};
+    nm.hdr.hwndFrom = e->UpDownHandle();
+    nm.hdr.code = UDN_DELTAPOS;
+    nm.iDelta = 1;
+    SendMessageA(e->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_DOUBLE_EQ(e->Value(), 0.2);
+    e->SetValue(5000);
+    EXPECT_EQ(e->Value(), 1000.0);
+    e->SetValue(-1);
+    EXPECT_EQ(e->Value(), 0.0);
+  }
+  dlg.LineSpacing->SetValue(2.6);
+  EXPECT_EQ(wintest::WindowText(dlg.LineSpacing->EditHandle()), "3");
+  dlg.LineSpacing->SetValue(4000);
+  EXPECT_EQ(dlg.LineSpacing->Value(), 1000.0);
+  // The default printer font and its example.
+  const vcl::TFont& f = dlg.FontDialog->Font();
+  EXPECT_EQ(f.Name(), "MS Sans Serif");
+  EXPECT_EQ(f.Size(), 8);
+  EXPECT_EQ(f.Color(), vcl::clWindowText);
+  EXPECT_EQ(f.Charset(), DEFAULT_CHARSET);
+  EXPECT_EQ(wintest::WindowText(dlg.Example->Handle()), "MS Sans Serif 8pts");
+  EXPECT_TRUE(GetWindowLongA(dlg.Example->Handle(), GWL_STYLE) & ES_READONLY);
+  dlg.Show();
+  wintest::PumpFor(100);
+  wintest::SaveWindowShot(dlg.Handle(), "tolm-page-setup");
+
+  // "Change" opens the system's font dialog on the printer font; Cancel
+  // keeps it, OK takes the chosen font and shows it in the example.
+  for (int answer : {IDCANCEL, IDOK}) {
+    wintest::MessageBoxCatcher boxes;
+    boxes.QueueAnswer(answer);
+    boxes.onShow = [](HWND) { wintest::PumpFor(300); };
+    UINT_PTR timer = SetTimer(nullptr, 0, 10000, EndStuckDialog);
+    dlg.ChangeBtn->Click();
+    KillTimer(nullptr, timer);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Font");
+    if (answer == IDCANCEL) EXPECT_EQ(dlg.FontDialog->Font().Name(), "MS Sans Serif");
+  }
+  // (Wine's dialog offers its first face when the given one is not listed.)
+  const vcl::TFont& chosen = dlg.FontDialog->Font();
+  EXPECT_GT(chosen.Size(), 0);
+  EXPECT_EQ(wintest::WindowText(dlg.Example->Handle()),
+            chosen.Name() + " " + std::to_string(chosen.Size()) + "pts");
+}
+
+TEST(PageSetup, OkStoresTheValuesAndANewDialogReadsThem) {
+  App();
+  ForgetState();
+  {
+    TPageSetupDlg dlg(nullptr);
+    dlg.DoCreate();
+    dlg.TopEdit->SetValue(0.4);
+    dlg.BottomEdit->SetValue(1.2);
+    dlg.LeftEdit->SetValue(0.6000000000000001);
+    dlg.RightEdit->SetValue(2.5);
+    dlg.LineSpacing->SetValue(3);
+    vcl::TFont arial;
+    arial.SetName("Arial");
+    arial.SetSize(10);
+    arial.SetStyle(vcl::fsBold);
+    arial.SetColor(0);
+    dlg.FontDialog->Font() = arial;
+    // Cancel stores nothing.
+    dlg.CancelBtn->Click();
+    EXPECT_FALSE(vcl::TRegistry().KeyExists("tolm.ini\\PageSetup"));
+    dlg.OKBtn->Click();
+  }
+  vcl::TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("tolm.ini\\PageSetup"));
+  EXPECT_EQ(reg.ReadString("Top"), "0.4");
+  EXPECT_EQ(reg.ReadString("Bottom"), "1.2");
+  EXPECT_EQ(reg.ReadString("Left"), "0.6");
+  EXPECT_EQ(reg.ReadString("Right"), "2.5");
+  EXPECT_EQ(reg.ReadString("Space"), "3");
+  EXPECT_EQ(reg.ReadString("Font"), "<Arial> 0 1 10 1 0 0 0");
+  TPageSetupDlg again(nullptr);
+  again.DoCreate();
+  EXPECT_DOUBLE_EQ(again.TopEdit->Value(), 0.4);
+  EXPECT_DOUBLE_EQ(again.BottomEdit->Value(), 1.2);
+  EXPECT_DOUBLE_EQ(again.LeftEdit->Value(), 0.6);
+  EXPECT_DOUBLE_EQ(again.RightEdit->Value(), 2.5);
+  EXPECT_EQ(again.LineSpacing->Value(), 3.0);
+  EXPECT_EQ(again.FontDialog->Font().Name(), "Arial");
+  EXPECT_EQ(wintest::WindowText(again.Example->Handle()), "Arial 10pts");
+}
+
+TEST(PageSetup, MarginsInTheUsersFormatAndEitherSeparatorAreRead) {
+  App();
+  ForgetState();
+  FormatSettings().DecimalSeparator = ",";
+  EXPECT_EQ(TPageSetupDlg::MarginText(1.5), "1,5");
+  FormatSettings().DecimalSeparator = ".";
+  EXPECT_EQ(TPageSetupDlg::MarginText(1.5), "1.5");
+  TvtnRegIniFile s;
+  s.WriteString("PageSetup", "Top", "1,5");    // written under another locale
+  s.WriteString("PageSetup", "Bottom", "0.8");
+  s.WriteString("PageSetup", "Left", "abc");   // damaged: the reading ends here
+  s.WriteString("PageSetup", "Right", "2");
+  s.WriteString("PageSetup", "Font", "<Arial> 0 1 12 0 0 0 0");
+  TPageSetupDlg dlg(nullptr);
+  dlg.DoCreate();
+  EXPECT_DOUBLE_EQ(dlg.TopEdit->Value(), 1.5);
+  EXPECT_DOUBLE_EQ(dlg.BottomEdit->Value(), 0.8);
+  EXPECT_EQ(dlg.LeftEdit->Value(), 0.0);
+  EXPECT_EQ(dlg.RightEdit->Value(), 0.0);
+  EXPECT_EQ(dlg.FontDialog->Font().Name(), "MS Sans Serif");
+}
+
+TEST(PageSetup, ADamagedFontValueGivesTheDefaultFont) {
+  App();
+  ForgetState();
+  TvtnRegIniFile().WriteString("PageSetup", "Font", "<Arial> 0 1 0 0 0 0 0");
+  TPageSetupDlg dlg(nullptr);
+  dlg.DoCreate();
+  EXPECT_EQ(dlg.FontDialog->Font().Name(), "MS Sans Serif");
+  EXPECT_EQ(dlg.FontDialog->Font().Size(), 8);
+}
+
+// ---- export ----------------------------------------------------------------------
+
+TEST_F(Output, TextExportWritesEightyColumnLines) {
+  Start("C:\\ex", 0);  // folders by total size: the root's files and folder
+  ASSERT_TRUE(MainForm->ListView->Visible());
+  ASSERT_EQ(MainForm->ListView->Count(), 4);
+  std::string text = TFileExport::ListText(*MainForm->ListView);
+  // Dates in the prefix's locale (English, US); the prefix has no
+  // registered file types.
+  const std::string expected =
+      "C:\\ex\\big.bin              .bin File         1,234,... 3/5/2024 2:07:09 PM  A   \r\n"
+      "C:\\ex\\mid.txt              .txt File               5KB 12/31/2023 11:59:... RA  \r\n"
+      "C:\\ex\\sub                  File Folder             1KB                          \r\n"
+      "C:\\ex\\old.dat              .dat File               1KB 1/2/2020             A   \r\n";
+  EXPECT_EQ(text, expected);
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);) EXPECT_EQ(l.size(), 81u) << l;  // 80 + CR
+
+  // Through the export's save dialog: the file holds exactly those bytes,
+  // an existing one replaced.
+  wintest::WriteTextFile("C:\\list.txt", "old contents, longer than the new ones by far, really by far, yes");
+  AnsweredSaveDialog dlg("C:\\list.txt", 1);
+  EXPECT_TRUE(TFileExport().ExportList(*MainForm->ListView, dlg));
+  EXPECT_EQ(dlg.shownExt, "txt");
+  EXPECT_EQ(dlg.shownFilter, "Text Files (*.txt)|*.txt");
+  EXPECT_EQ(ReadAll("C:\\list.txt"), expected);
+  AnsweredSaveDialog cancelled("", 1);
+  EXPECT_FALSE(TFileExport().ExportList(*MainForm->ListView, cancelled));
+}
+
+// Reads a BMP file: the header fields and a pixel probe (true = black).
+struct Bmp {
+  BITMAPFILEHEADER fh{};
+  BITMAPINFOHEADER ih{};
+  std::string bytes;
+  bool Black(int x, int y) const {
+    std::size_t stride = ((static_cast<std::size_t>(ih.biWidth) + 31) / 32) * 4;
+    std::size_t row = static_cast<std::size_t>(ih.biHeight - 1 - y);
+    unsigned char b = static_cast<unsigned char>(bytes[fh.bfOffBits + row * stride + static_cast<std::size_t>(x) / 8]);
+    bool bit = (b >> (7 - x % 8)) & 1;
+    // Palette entry 0 is black.
+    return !bit;
+  }
+};
+Bmp ReadBmp(const std::string& path) {
+  Bmp b;
+  b.bytes = ReadAll(path);
+  if (b.bytes.size() >= sizeof b.fh + sizeof b.ih) {
+    std::memcpy(&b.fh, b.bytes.data(), sizeof b.fh);
+    std::memcpy(&b.ih, b.bytes.data() + sizeof b.fh, sizeof b.ih);
+  }
+  return b;
+}
+
+TEST_F(Output, FileExportWritesWhatTheWindowShowsAndSaysWhyItFailed) {
+  Start("C:\\ex", 0);
+  vcl::TSaveDialog* own = MainForm->ExportDialog;
+  struct Case {
+    vcl::TMenuItem* mode;
+    const char* typed;
+    const char* head;  // start of the file written; nullptr: an error box
+  };
+  const Case cases[] = {
+      {MainForm->ViewDetailsmenuItem, "C:\\cmd.txt", "C:\\ex\\big.bin "},
+      {MainForm->ViewListMenuItem, "C:\\cmd2.txt", "C:\\ex\\big.bin "},
+      {MainForm->ViewPieMenuItem, "C:\\cmd.bmp", "BM"},
+      {MainForm->ViewBarMenuItem, "C:\\missing\\cmd.bmp", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ChooseMenu(c.mode);
+    AnsweredSaveDialog dlg(c.typed, 1);
+    MainForm->ExportDialog = &dlg;
+    wintest::MessageBoxCatcher boxes;
+    ChooseMenu(MainForm->FileExportMenuItem);
+    MainForm->ExportDialog = own;
+    if (c.head) {
+      EXPECT_TRUE(boxes.Boxes().empty());
+      EXPECT_EQ(ReadAll(c.typed).substr(0, std::strlen(c.head)), c.head);
+    } else {
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].caption, "Error");
+      EXPECT_NE(boxes.Boxes()[0].text.find("Cannot create file \"C:\\missing\\cmd.bmp\""), std::string::npos)
+          << boxes.Boxes()[0].text;
+      EXPECT_FALSE(Exists(c.typed));
+    }
+  }
+  // The picture has the paint box's size.
+  Bmp bmp = ReadBmp("C:\\cmd.bmp");
+  EXPECT_EQ(bmp.ih.biWidth, MainForm->Graph->ClientWidth());
+  EXPECT_EQ(bmp.ih.biHeight, MainForm->Graph->ClientHeight());
+}
+
+TEST_F(Output, GroupRowsAndAnEmptyList) {
+  Start("C:\\ex", 3);  // files by type: groups
+  ASSERT_GT(MainForm->ListView->Count(), 0);
+  std::string text = TFileExport::ListText(*MainForm->ListView);
+  std::istringstream lines(text);
+  std::string first;
+  std::getline(lines, first);
+  // Name, type and size; date and attributes blank.
+  EXPECT_EQ(first.substr(0, 27), std::string(MainForm->ListView->ItemText(0)) + std::string(26 - MainForm->ListView->ItemText(0).size(), ' ') + " ");
+  EXPECT_EQ(first.substr(55), std::string(25, ' ') + "\r");
+  vcl::TListView empty(nullptr, MainForm);
+  EXPECT_EQ(TFileExport::ListText(empty), "");
+}
+
+// A metafile played back into a white 24-bit bitmap of w x h; true = dark pixel.
+std::vector<bool> PlayBack(const std::string& path, bool enhanced, int w, int h) {
+  std::vector<bool> dark(static_cast<std::size_t>(w * h), false);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  RECT r{0, 0, w, h};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  if (enhanced) {
+    HENHMETAFILE emf = GetEnhMetaFileA(path.c_str());
+    PlayEnhMetaFile(dc, emf, &r);
+    DeleteEnhMetaFile(emf);
+  } else {
+    std::string bytes = ReadAll(path);
+    // Skip the 22-byte placeable header.
+    HMETAFILE wmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - 22),
+                                      reinterpret_cast<const BYTE*>(bytes.data() + 22));
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, w, h, nullptr);
+    SetViewportExtEx(dc, w, h, nullptr);
+    PlayMetaFile(dc, wmf);
+    DeleteMetaFile(wmf);
+    SetMapMode(dc, MM_TEXT);
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      COLORREF c = GetPixel(dc, x, y);
+      dark[static_cast<std::size_t>(y * w + x)] = GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 96;
+    }
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return dark;
+}
+
+TEST_F(Output, ImagesAreWrittenAndReadBack) {
+  Start("C:\\ex", 0);
+  ChooseMenu(MainForm->ViewBarMenuItem);
+  wintest::PumpFor(100);
+  TGraphDraw& g = *MainForm->FGraphDraw;
+  ASSERT_GE(g.Items.size(), 2u);
+  g.Selected = 0;
+  const int w = 300, h = 200;
+  // Where the bars of a w x h drawing are: the layout of a drawing into a
+  // throw-away bitmap with the same font.
+  TGraphDraw probe;
+  probe.Bar = true;
+  probe.Items = g.Items;
+  probe.Max = g.Max;
+  probe.Total = g.Total;
+  probe.Colour = g.Colour;
+  {
+    win32::MemoryDC dc(nullptr);
+    win32::Bitmap b(CreateCompatibleBitmap(dc, w, h));
+    win32::SelectGuard keep(dc, b);
+    win32::SelectGuard font(dc, GetStockObject(DEFAULT_GUI_FONT));
+    TGdiChartCanvas canvas(dc);
+    probe.Draw(canvas, 0, 0, w, h, true, 1);
+  }
+  const int plotLeft = g.PlotLeft, barWidth = g.BarWidth;
+  TFileExport ex;
+  ex.SaveBitmap(g, "C:\\chart.bmp", w, h);
+  ex.SaveMetafile(g, "C:\\chart.wmf", false, w, h);
+  ex.SaveMetafile(g, "C:\\chart.emf", true, w, h);
+  // The window's hit-test layout is untouched by the pictures.
+  EXPECT_EQ(g.PlotLeft, plotLeft);
+  EXPECT_EQ(g.BarWidth, barWidth);
+
+  Bmp bmp = ReadBmp("C:\\chart.bmp");
+  EXPECT_EQ(bmp.fh.bfType, 0x4D42);
+  EXPECT_EQ(bmp.ih.biBitCount, 1);
+  EXPECT_EQ(bmp.ih.biWidth, w);
+  EXPECT_EQ(bmp.ih.biHeight, h);
+  EXPECT_EQ(bmp.bytes.size(), bmp.fh.bfSize);
+  // The first (tallest) bar's outline: its left edge below the plot top is
+  // black, its middle is white (white fill in black and white and a light
+  // fill reduced to white... or black for a dark one); outside the plot is white.
+  const int edgeX = probe.PlotLeft + 2, midY = (probe.PlotTop + probe.PlotBottom) / 2;
+  EXPECT_TRUE(bmp.Black(edgeX, probe.PlotBottom - 2) || bmp.Black(edgeX + 1, probe.PlotBottom - 2));
+  EXPECT_FALSE(bmp.Black(1, midY));  // left of the plot
+  EXPECT_FALSE(bmp.Black(w - 2, 2));
+
+  // Both metafiles show the same bar edge when played back.
+  for (bool enhanced : {false, true}) {
+    SCOPED_TRACE(enhanced ? "emf" : "wmf");
+    std::string bytes = ReadAll(enhanced ? "C:\\chart.emf" : "C:\\chart.wmf");
+    if (enhanced) {
+      ASSERT_GT(bytes.size(), 44u);
+      EXPECT_EQ(bytes.substr(40, 4), " EMF");
+    } else {
+      ASSERT_GT(bytes.size(), 22u);
+      EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xD7);
+      EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xCD);
+    }
+    std::vector<bool> dark = PlayBack(enhanced ? "C:\\chart.emf" : "C:\\chart.wmf", enhanced, w, h);
+    auto at = [&](int x, int y) { return dark[static_cast<std::size_t>(y * w + x)]; };
+    // The first bar's left edge: dark pixels in its column (within the
+    // rounding of the metafile's scaling) over the plot's lower half.
+    int edge = 0;
+    for (int y = (probe.PlotTop + probe.PlotBottom) / 2; y < probe.PlotBottom; ++y)
+      for (int dx = -3; dx <= 3; ++dx) edge += at(probe.PlotLeft + dx, y) ? 1 : 0;
+    EXPECT_GT(edge, (probe.PlotBottom - probe.PlotTop) / 2 - 4);
+    EXPECT_FALSE(at(1, midY));
+  }
+
+  // The export asks with its title and filters; the chosen filter's
+  // extension replaces the typed one, and the name is offered next time.
+  struct Pick {
+    const char* typed;
+    int filter;
+    const char* written;
+  };
+  const Pick picks[] = {{"C:\\pic.bmp", 2, "C:\\pic.wmf"},
+                        {"C:\\pic.wmf", 3, "C:\\pic.emf"},
+                        {"C:\\pic", 1, "C:\\pic.bmp"},
+                        {"C:\\my.pics\\chart", 1, "C:\\my.pics\\chart.bmp"}};
+  wintest::MakeDirs("C:\\my.pics");
+  for (const Pick& p : picks) {
+    SCOPED_TRACE(p.typed);
+    DeleteFileA(p.written);
+    AnsweredSaveDialog dlg(p.typed, p.filter);
+    EXPECT_TRUE(TFileExport().ExportGraph(g, dlg, w, h));
+    EXPECT_EQ(dlg.shownTitle, "Export Image");
+    EXPECT_EQ(dlg.shownExt, "bmp");
+    EXPECT_EQ(dlg.shownFilter,
+              "Bitmap Files (*.bmp)|*.bmp|Windows Metafiles (*.wmf)|*.wmf|Enhanced Metafiles (*.emf)|*.emf");
+    EXPECT_EQ(dlg.FileName(), p.written);
+    EXPECT_TRUE(Exists(p.written));
+    if (std::string(p.typed) != p.written) EXPECT_FALSE(Exists(std::string(p.typed) + ".tmp"));
+  }
+  EXPECT_EQ(ReadAll("C:\\pic.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(ReadAll("C:\\pic.emf").substr(40, 4), " EMF");
+  AnsweredSaveDialog cancelled("", 1);
+  EXPECT_FALSE(TFileExport().ExportGraph(g, cancelled, w, h));
+
+}
+
+TEST_F(Output, AFailedExportSaysWhyAndLeavesNoFile) {
+  Start("C:\\ex", 0);
+  ChooseMenu(MainForm->ViewPieMenuItem);
+  TFileExport ex;
+  for (const char* target : {"C:\\missing\\chart.bmp", "C:\\missing\\chart.emf"}) {
+    std::string error;
+    try {
+      if (std::string(target).find(".bmp") != std::string::npos)
+        ex.SaveBitmap(*MainForm->FGraphDraw, target, 100, 100);
+      else
+        ex.SaveMetafile(*MainForm->FGraphDraw, target, true, 100, 100);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find("Cannot create file \"" + std::string(target) + "\""), std::string::npos) << error;
+    EXPECT_FALSE(Exists(target));
+  }
+  // A file in the way stays whole when the export cannot take its place
+  // (here it is open in another program without sharing), and no
+  // temporary file is left beside it.
+  wintest::RemoveTree("C:\\keep");
+  wintest::MakeDirs("C:\\keep");
+  wintest::WriteTextFile("C:\\keep\\chart.bmp", "keep me");
+  HANDLE busy = CreateFileA("C:\\keep\\chart.bmp", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_THROW(ex.SaveBitmap(*MainForm->FGraphDraw, "C:\\keep\\chart.bmp", 50, 50), std::exception);
+  CloseHandle(busy);
+  EXPECT_EQ(ReadAll("C:\\keep\\chart.bmp"), "keep me");
+  WIN32_FIND_DATAA fd;
+  HANDLE find = FindFirstFileA("C:\\keep\\*.tmp", &fd);
+  EXPECT_EQ(find, INVALID_HANDLE_VALUE);
+  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+}
+
+// ---- printing ---------------------------------------------------------------------
+
+class Printing : public Output {
+ protected:
+  void SetUp() override {
+    Output::SetUp();
+    wintest::MakeDirs("C:\\out");
+    DeleteFileA(kJob);
+    printerName_ = "Tolm Test PS";
+    ASSERT_TRUE(wintest::InstallFilePrinter(printerName_, kJob));
+    ASSERT_EQ(vcl::Printer().PrinterName(), printerName_);
+  }
+  std::string printerName_;
+};
+
+TEST_F(Printing, AListOfSeveralPagesHasTheTitleOnEachPage) {
+  wintest::RemoveTree("C:\\many");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\many"));
+  for (int i = 0; i < 45; ++i)
+    ASSERT_TRUE(wintest::WriteFileOfSize("C:\\many\\file" + std::to_string(100 + i) + ".txt", 1000 + i));
+  Start("C:\\many", 0);
+  ASSERT_EQ(MainForm->ListView->Count(), 45);
+  // Lines of 8 + 40 points: few rows a page.
+  PageSetupDlg->LineSpacing->SetValue(40);
+  TPagePrint geometry(PageSetupDlg);
+  vcl::Printer().Canvas().Font().SetPixelsPerInch(vcl::Printer().DpiX());
+  vcl::Printer().Canvas().Font() = PageSetupDlg->FontDialog->Font();
+  ASSERT_TRUE(geometry.SetupPage(vcl::Printer()));
+  EXPECT_EQ(geometry.LineHeight, 48 * geometry.DpiY / 72);
+  EXPECT_EQ(geometry.HeaderRect.bottom - geometry.HeaderRect.top, 2 * geometry.LineHeight);
+  EXPECT_EQ(geometry.PenWidth, geometry.DpiX / 50);
+  const int perPage = geometry.RowsPerPage();
+  const int pages = (45 + perPage - 1) / perPage;
+  ASSERT_GE(pages, 2);
+
+  {
+    wintest::MessageBoxCatcher boxes;
+    TPagePrint(PageSetupDlg).PrintList(vcl::Printer(), *MainForm->ListView, MainForm->FGraphDraw->Title);
+    EXPECT_TRUE(boxes.Boxes().empty());
+  }
+  ASSERT_TRUE(wintest::PumpUntil([] { return Exists(kJob); }, 10000));
+  Job job = ReadJob();
+  EXPECT_EQ(job.pages, pages);
+  // The title is the shown folder's caption, "C:\\many (45 KBytes)".
+  const std::string& title = MainForm->FGraphDraw->Title;
+  // (ps2ascii places words, not the blanks between them.)
+  EXPECT_EQ(Occurrences(job.text, "KBytes)"), pages) << title << job.text;
+  for (int i = 0; i < 45; ++i)
+    EXPECT_NE(job.text.find("C:\\many\\file" + std::to_string(100 + i) + ".txt"), std::string::npos) << i;
+  EXPECT_NE(job.text.find("File"), std::string::npos);
+}
+
+TEST_F(Printing, TheChartPrintsOnOnePageAndKeepsTheWindowsHitTest) {
+  Start("C:\\ex", 0);
+  ChooseMenu(MainForm->ViewBarMenuItem);
+  wintest::PumpFor(100);
+  TGraphDraw& g = *MainForm->FGraphDraw;
+  const int left = g.PlotLeft, top = g.PlotTop, bottom = g.PlotBottom, bw = g.BarWidth;
+  TPagePrint(PageSetupDlg).PrintGraph(vcl::Printer(), g, g.Title);
+  ASSERT_TRUE(wintest::PumpUntil([] { return Exists(kJob); }, 10000));
+  Job job = ReadJob();
+  EXPECT_EQ(job.pages, 1);
+  EXPECT_EQ(Occurrences(job.text, "KBytes)"), 1) << g.Title << " in " << job.text;
+  EXPECT_NE(job.text.find("big.bin"), std::string::npos) << job.text;
+  // A click on the window's first bar still selects it.
+  EXPECT_EQ(g.PlotLeft, left);
+  EXPECT_EQ(g.PlotTop, top);
+  EXPECT_EQ(g.PlotBottom, bottom);
+  EXPECT_EQ(g.BarWidth, bw);
+  SendMessageA(MainForm->Graph->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(left + bw / 2, bottom - 3));
+  EXPECT_EQ(g.Selected, 0);
+}
+
+TEST_F(Printing, FilePrintAndPrinterSetupShowTheSystemsDialogs) {
+  Start("C:\\ex", 0);
+  std::string printer;
+  auto setup = AnswerPrintDialog(MainForm->FilePrinterSetupMenuItem, IDCANCEL, &printer);
+  ASSERT_EQ(setup.size(), 1u);
+  EXPECT_EQ(printer, printerName_);
+  // Cancelled: nothing printed.
+  auto cancelled = AnswerPrintDialog(MainForm->FilePrintMenuItem, IDCANCEL);
+  ASSERT_EQ(cancelled.size(), 1u);
+  wintest::PumpFor(200);
+  EXPECT_FALSE(Exists(kJob));
+  // Print (Ctrl+P's entry): the list of the shown folder, one page.
+  auto printed = AnswerPrintDialog(MainForm->FilePrintMenuItem, IDOK, &printer);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printer, printerName_);
+  Job job = ReadJob();
+  EXPECT_EQ(job.pages, 1);
+  EXPECT_NE(job.text.find("C:\\ex\\big.bin"), std::string::npos) << job.text;
+  EXPECT_EQ(Occurrences(job.text, "KBytes)"), 1);
+  EXPECT_EQ(MainForm->FilePrintMenuItem->ShortCut(), vcl::ShortCut('P', vcl::scCtrl));
+}
+
+TEST_F(Printing, MarginsEmptyListsAndNarrowPagesPrintNothing) {
+  Start("C:\\ex", 0);
+  ASSERT_TRUE(MainForm->ListView->Visible());
+  struct Case {
+    double left, right;
+    int spacing;
+    const char* message;
+  };
+  const Case cases[] = {
+      {5.0, 5.0, 0, "The margins defined in Page Setup are too big for the page"},
+      {3.5, 3.5, 0,
+       "The page is too narrow for the list to fit, try using smaller left and right margins (or a smaller "
+       "font) in Page Setup"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    PageSetupDlg->LeftEdit->SetValue(c.left);
+    PageSetupDlg->RightEdit->SetValue(c.right);
+    wintest::MessageBoxCatcher catcher;
+    // File > Print once its dialog is confirmed.
+    MainForm->PrintCommand = [] { TPagePrint(PageSetupDlg).PrintList(vcl::Printer(), *MainForm->ListView, "Title"); };
+    ChooseMenu(MainForm->FilePrintMenuItem);
+    wintest::PumpFor(50);
+    auto boxes = catcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.message);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    wintest::PumpFor(200);
+    EXPECT_FALSE(Exists(kJob));
+  }
+  // A body shorter than one line still takes one row a page: lines of
+  // two fifths of the page leave a body of one fifth below the title.
+  PageSetupDlg->LeftEdit->SetValue(0);
+  PageSetupDlg->RightEdit->SetValue(0);
+  PageSetupDlg->TopEdit->SetValue(0);
+  PageSetupDlg->BottomEdit->SetValue(0);
+  vcl::TPrinter& printer = vcl::Printer();
+  const int line = printer.PageHeight() * 2 / 5;
+  PageSetupDlg->LineSpacing->SetValue(line * 72.0 / printer.DpiY() - 8 + 1);
+  TPagePrint tall(PageSetupDlg);
+  ASSERT_TRUE(tall.SetupPage(printer));
+  EXPECT_LT(tall.BodyRect.bottom - tall.BodyRect.top, tall.LineHeight);
+  EXPECT_EQ(tall.RowsPerPage(), 1);
+  // With all margins 0 the body is the printable area below the title.
+  PageSetupDlg->LineSpacing->SetValue(2);
+  TPagePrint zero(PageSetupDlg);
+  ASSERT_TRUE(zero.SetupPage(printer));
+  EXPECT_EQ(zero.LineHeight, 10 * zero.DpiY / 72);
+  EXPECT_EQ(zero.HeaderRect.left, 0);
+  EXPECT_EQ(zero.HeaderRect.top, 0);
+  EXPECT_EQ(zero.BodyRect.top, 2 * zero.LineHeight);
+  EXPECT_EQ(zero.BodyRect.right, printer.PageWidth());
+  EXPECT_EQ(zero.BodyRect.bottom, printer.PageHeight());
+  // An empty list: the information box, no job.
+  PageSetupDlg->LineSpacing->SetValue(0);
+  ChooseMenu(MainForm->ViewPieMenuItem);
+  MainForm->FGraphDraw->Items.clear();
+  wintest::MessageBoxCatcher catcher;
+  vcl::TListView empty(nullptr, MainForm);
+  MainForm->PrintCommand = [&] {
+    TPagePrint(PageSetupDlg).PrintGraph(vcl::Printer(), *MainForm->FGraphDraw, "Title");
+    TPagePrint(PageSetupDlg).PrintList(vcl::Printer(), empty, "Title");
+  };
+  ChooseMenu(MainForm->FilePrintMenuItem);
+  wintest::PumpFor(50);
+  auto boxes = catcher.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& b : boxes) {
+    EXPECT_EQ(b.text, "There are no items to print");
+    EXPECT_EQ(b.caption, "Information");
+  }
+  EXPECT_FALSE(Exists(kJob));
+}
+
+// Runs after the printing tests: under Wine 8, once these host checks have
+// run in the process, a printer added later does not become the default
+// (seen here, cause not known).
+class ImageFiles : public Output {};
+
+TEST_F(ImageFiles, ImageMagickSeesEachExportAsWhatItIs) {
+  Start("C:\\ex", 0);
+  ChooseMenu(MainForm->ViewBarMenuItem);
+  wintest::PumpFor(100);
+  TFileExport ex;
+  ex.SaveBitmap(*MainForm->FGraphDraw, "C:\\chart.bmp", 300, 200);
+  ex.SaveMetafile(*MainForm->FGraphDraw, "C:\\chart.wmf", false, 300, 200);
+  ex.SaveMetafile(*MainForm->FGraphDraw, "C:\\chart.emf", true, 300, 200);
+  // ImageMagick sees each file as what it is, at the chart's size.
+  std::string bmpId = RunHost("identify -format '%m %w %h %z' '" + UnixPath("C:\\chart.bmp") + "'");
+  EXPECT_EQ(bmpId, "BMP3 300 200 1") << bmpId;
+  std::string wmfId = RunHost("identify -format '%m' '" + UnixPath("C:\\chart.wmf") + "'");
+  EXPECT_EQ(wmfId, "WMF") << wmfId;
+  std::string emfId = RunHost("file -b '" + UnixPath("C:\\chart.emf") + "'");
+  EXPECT_NE(emfId.find("Windows Enhanced Metafile"), std::string::npos) << emfId;
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #  - the prefix is a copy of a booted template (WINEARCH=win32) with no z: drive;
 #  - WINE_TEST_DRIVES="r=cdrom s=hd t=network:LABEL ..." maps a fresh empty folder
 #    to each letter and sets its Wine drive type (and label) in the prefix;
+#    "t=hd@/host/folder" maps an existing folder instead (a prebuilt fixture);
 #  - HOME and the XDG folders point into the run's own temporary folder, so the
 #    Recycle Bin is a throw-away trash folder;
 #  - the executable is copied to C:\tests and started from there.
@@ -66,11 +67,14 @@ fi
 regs=""
 for spec in ${WINE_TEST_DRIVES:-}; do
   letter=${spec%%=*}; rest=${spec#*=}
+  host="$run/drives/$letter"
+  # "t=hd@/some/folder": an existing host folder in place of a fresh one.
+  if [[ "$rest" == *@* ]]; then host=${rest#*@}; rest=${rest%%@*}; fi
   type=${rest%%:*}; label=""
   [ "$rest" != "$type" ] && label=${rest#*:}
-  mkdir -p "$run/drives/$letter"
-  ln -sfn "$run/drives/$letter" "$prefix/dosdevices/$letter:"
-  [ -n "$label" ] && printf '%s\n' "$label" > "$run/drives/$letter/.windows-label"
+  mkdir -p "$host"
+  ln -sfn "$host" "$prefix/dosdevices/$letter:"
+  [ -n "$label" ] && printf '%s\n' "$label" > "$host/.windows-label"
   [ "$type" != "hd" ] && regs+="\"$letter:\"=\"$type\""$'\n'
 done
 if [ -n "$regs" ]; then

@@ -1,12 +1,12 @@
 # The panel program on the form layer (Windows build only).
 add_library(lumibar_app STATIC
-  PanelSystem.cpp
-  AlarmSound.cpp
-  TaskIcon.cpp
-  Form1.cpp
-  Form1.Layout.cpp
-  Form1.Commands.cpp
-  AboutBox.cpp)
+  ui/PanelSystem.cpp
+  ui/AlarmSound.cpp
+  ui/TaskIcon.cpp
+  ui/Form1.cpp
+  ui/Form1.Layout.cpp
+  ui/Form1.Commands.cpp
+  ui/AboutBox.cpp)
 target_link_libraries(lumibar_app PUBLIC lumibar_engine vcl winmm shell32)
 
 set(LUMIBAR_RESOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resources)

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "platform/vcl/Forms.h"
-#include "tray-panel/AboutBox.h"
-#include "tray-panel/Form1.h"
+#include "tray-panel/ui/AboutBox.h"
+#include "tray-panel/ui/Form1.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // A drive without a medium counts as empty; no system box asks for a disc.

@@ -1,9 +1,11 @@
-// Builds a tree of folders and files on T:, then in one process times, in
-// turns, TScanDisk::Scan and a bare FindFirstFileA/FindNextFileA walk of the
-// same tree, and prints their ratio, the heap bytes per scanned item, and
-// the time of each of the five views and of loading the saved scan as
-// ratios to the scan.
-//   analyser_engine_bench [--quick]   (quick: a small tree)
+// Builds a tree of folders and files on T: (BenchTree.h), then in one
+// process times, in turns, TScanDisk::Scan and a bare FindFirstFileA/
+// FindNextFileA walk of the same tree, and prints their ratio, the heap
+// bytes per scanned item, the time of each of the five views, of loading the
+// saved scan and of releasing the tree, as ratios to the scan.
+//   analyser_engine_bench [--quick | FILES]   (quick: 2,000 files; default 200,000)
+// For a million files build the tree on the host first (make-tree.py) and
+// map it: WINE_TEST_DRIVES="t=hd@DIR" scripts/wine-test.sh ... 1000000
 #include <windows.h>
 
 #include <algorithm>
@@ -14,12 +16,12 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/analyser-engine/BenchTree.h"
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/engine/SortDisplay.h"
 
 namespace {
 
-using bench::BuildTree;
 using bench::Now;
 
 // The baseline: list every folder with FindFirstFileA/FindNextFileA.
@@ -64,17 +66,18 @@ unsigned long long HeapInUse() {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  // 200,000 files in 10,000 folders (100 top folders of 100 subfolders of
-  // 20 files); quick: 2,000 files in 100 folders.
-  const int tops = quick ? 10 : 100, subs = quick ? 10 : 100, files = 20;
+  bool quick = false;
+  const long long files = benchtree::FilesFromArgs(argc, argv, 2000, 200000, quick);
   const std::string root = "T:\\bench";
-  const int rounds = 3;
+  const int rounds = files > 500000 ? 2 : 3;
 
   double t0 = Now();
-  BuildTree(root, tops, subs, files, [](unsigned n) { return static_cast<LONGLONG>((n * 7919u) % 200000u); });
-  std::printf("tree: %d files in %d folders under %s (made in %.1f s)%s\n", tops * subs * files,
-              tops * subs + tops, root.c_str(), Now() - t0, quick ? " [quick]" : "");
+  if (!benchtree::Build(root, files)) {
+    std::printf("cannot build the tree under %s\n", root.c_str());
+    return 1;
+  }
+  std::printf("tree: %lld files under %s (ready in %.1f s)%s\n", files, root.c_str(), Now() - t0,
+              quick ? " [quick]" : "");
 
   long long walkFiles = 0, walkBytes = 0;
   BareWalk(root, walkFiles, walkBytes);  // warms the host's caches
@@ -146,5 +149,12 @@ int main(int argc, char** argv) {
   }
   std::printf("load saved scan: %.3f s = %.2f of the scan (target at most 0.3)\n", bestLoad,
               bestLoad / bestScan);
+  DeleteFileA(saved.c_str());
+
+  double a = Now();
+  ReleaseDiskTree(scan.Root);
+  scan.Root = nullptr;
+  const double release = Now() - a;
+  std::printf("release the tree: %.3f s = %.2f of the scan\n", release, release / bestScan);
   return 0;
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/vcl/Forms.h"
-#include "tray-panel/Form1.h"
+#include "tray-panel/ui/Form1.h"
 
 namespace {
 

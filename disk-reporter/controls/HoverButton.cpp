@@ -173,6 +173,8 @@ void CHoverButton::DrawItem(LPDRAWITEMSTRUCT item) {
 
 void CHoverButton::OnMouseMove(UINT, CPoint) {
   m_bMoved = 1;
+  // A timer the system refused is asked for again when the mouse comes.
+  if (!m_bTimerStarted && m_nTimerId) StartHoverTimer();
   Default();
 }
 
@@ -201,7 +203,9 @@ void CHoverButton::OnLButtonUp(UINT, CPoint point) {
 }
 
 void CHoverButton::OnTimer(UINT_PTR) {
-  HoverTick();
+  // Without its own timer no later tick would take a hover look away: the
+  // button then stays in its normal look.
+  if (m_bTimerStarted) HoverTick();
   Default();
 }
 

@@ -74,6 +74,8 @@ BEGIN_MESSAGE_MAP(CCorvaniteDialog, CDialog)
   ON_WM_LBUTTONUP()
   ON_WM_DESTROY()
   ON_WM_CTLCOLOR()
+  ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+  ON_MESSAGE(WM_ENDSESSION, OnEndSession)
   ON_BN_CLICKED(IDC_SETTINGS, OnSettings)
   ON_BN_CLICKED(IDC_ABOUT, OnAbout)
   ON_COMMAND(ID_FIND_DUPLICATES, OnFindDuplicates)
@@ -381,7 +383,7 @@ void CCorvaniteDialog::PaintBars(HDC dc) {
 void CCorvaniteDialog::DrawHoverFrame(HDC dc) {
   const bool large = m_bLargeFonts != 0;
   if (m_bFrameDrawn) {
-    const COLORREF erase = ::GetSysColor(COLOR_INACTIVEBORDER);
+    const COLORREF erase = ::GetSysColor(COLOR_BTNFACE);  // what OnPaint fills the rows with
     for (int i = 0; i < g_VolumeList.m_nCount; ++i)
       Outline(dc, 67, (large ? 39 : 37) + 20 * i, 437, 20, erase, erase);
     m_bFrameDrawn = 0;
@@ -516,7 +518,7 @@ void CCorvaniteDialog::RunDiskAnalysis(const char* root) {
   analysis.DoModal();
 }
 
-void CCorvaniteDialog::OnDestroy() {
+void CCorvaniteDialog::SaveWindowState() {
   RECT r;
   GetWindowRect(&r);
   // Neither the parked place of the hidden window nor a minimised one's.
@@ -525,7 +527,24 @@ void CCorvaniteDialog::OnDestroy() {
     g_nWinPosY = r.top;
   }
   LoadSaveSettings(g_nInterval, g_dwDrives, 1);
+}
+
+void CCorvaniteDialog::OnDestroy() {
+  SaveWindowState();
   Default();
+}
+
+// At log-off or shutdown the process may end without the window being
+// destroyed: the settings are saved when the session is asked to end and
+// again when it ends.
+LRESULT CCorvaniteDialog::OnQueryEndSession(WPARAM, LPARAM) {
+  SaveWindowState();
+  return TRUE;
+}
+
+LRESULT CCorvaniteDialog::OnEndSession(WPARAM ending, LPARAM) {
+  if (ending) SaveWindowState();
+  return 0;
 }
 
 HBRUSH CCorvaniteDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {

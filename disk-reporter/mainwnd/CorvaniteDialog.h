@@ -102,6 +102,8 @@ class CCorvaniteDialog : public CDialog {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnQueryEndSession(WPARAM, LPARAM);
+  afx_msg LRESULT OnEndSession(WPARAM ending, LPARAM);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   afx_msg void OnSettings();
   afx_msg void OnAbout();
@@ -123,6 +125,8 @@ class CCorvaniteDialog : public CDialog {
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  // Stores the window position (unless parked or minimised) and the settings.
+  void SaveWindowState();
   void CreateVolumeRows();
   void CreateButtons();
   void PlaceFooter();

@@ -270,6 +270,10 @@ bool TTreeView::HandleNotify(NMHDR* hdr, LRESULT& result) {
     if (!clearing_ && OnChange) OnChange();
     return true;
   }
+  if (hdr->code == NM_DBLCLK) {
+    if (OnDblClick) OnDblClick();
+    return true;  // result 0: the node still expands or collapses
+  }
   return false;
 }
 

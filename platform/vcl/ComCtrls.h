@@ -120,6 +120,7 @@ class TTreeView : public TWinControl {
 
  protected:
   bool HandleNotify(NMHDR* hdr, LRESULT& result) override;
+  bool NotifiesDoubleClick() const override { return true; }
 
  private:
   bool clearing_ = false;
@@ -173,6 +174,7 @@ class TListView : public TWinControl {
 
  protected:
   bool HandleNotify(NMHDR* hdr, LRESULT& result) override;
+  bool NotifiesDoubleClick() const override { return true; }
 
  private:
   const std::string& Cell(int row, int col) const;

@@ -269,7 +269,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       if (ownClass_ && msg == WM_LBUTTONUP && OnClick) OnClick();
       break;
     case WM_LBUTTONDBLCLK:
-      if (OnDblClick) OnDblClick();
+      if (OnDblClick && !NotifiesDoubleClick()) OnDblClick();
       break;
     default:
       break;

@@ -141,6 +141,10 @@ class TWinControl : public TControl {
   virtual bool HandleCommandId(WORD code, WORD id) { return HandleCommand(code); }
   virtual bool HandleNotify(NMHDR* hdr, LRESULT& result) { return false; }
   virtual bool HandleDrawItem(DRAWITEMSTRUCT* dis) { return false; }
+  // True for a control whose class reports a double-click as a notification
+  // of its own (list and tree views send NM_DBLCLK): OnDblClick then runs
+  // from that notification only, so one double-click runs it once.
+  virtual bool NotifiesDoubleClick() const { return false; }
   // Painting of the layer's own windows; the default fills with Color.
   virtual void Paint(TCanvas& canvas) {}
   virtual bool EraseBackground(HDC dc);

@@ -155,12 +155,6 @@ void TGraphicPaintBox::Paint(TCanvas& canvas) {
   canvas_ = nullptr;
 }
 
-void TGraphicPaintBox::Repaint() {
-  if (!Host() || !Host()->Handle()) return;
-  Invalidate();
-  UpdateWindow(Host()->Handle());
-}
-
 // ---- TGraphicImage --------------------------------------------------------------
 
 TGraphicImage::TGraphicImage(TComponent* owner, TGraphicPanel* parent)

@@ -80,8 +80,6 @@ class TGraphicPaintBox : public TGraphicControl {
   // The canvas of the current paint (valid inside OnPaint only).
   TCanvas& Canvas() { return *canvas_; }
   void Paint(TCanvas& canvas) override;
-  // Paints at once (the whole panel region under the box).
-  void Repaint();
   TNotifyEvent OnPaint;
 
  private:

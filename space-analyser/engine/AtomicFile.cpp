@@ -7,6 +7,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +17,11 @@ TAtomicFile::TAtomicFile(const std::string& target, TErrorText errorText, const 
     : target_(target), errorText_(std::move(errorText)) {
 #ifdef _WIN32
   file_ = INVALID_HANDLE_VALUE;
+  DWORD old = GetFileAttributesA(target.c_str());
+  if (old != INVALID_FILE_ATTRIBUTES && !(old & FILE_ATTRIBUTE_DIRECTORY))
+    keep_ = old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   std::string dir = ".";
   std::size_t slash = target.find_last_of("\\/");
   if (slash != std::string::npos) dir = target.substr(0, slash + 1);
@@ -35,6 +41,8 @@ TAtomicFile::TAtomicFile(const std::string& target, TErrorText errorText, const 
   temp_ = target + ".XXXXXX";
   fd_ = mkstemp(&temp_[0]);
   if (fd_ < 0) throw EEngineError(errorText_("create"));
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd_, old.st_mode & 07777);
 #endif
 }
 
@@ -64,6 +72,15 @@ void TAtomicFile::Commit() {
   HANDLE f = file_;
   file_ = INVALID_HANDLE_VALUE;
   if (!CloseHandle(f)) Failed("write");
+  if (keep_ != INVALID_FILE_ATTRIBUTES) {
+    // Windows refuses to move over a read-only file; Wine's rename would not.
+    if (keep_ & FILE_ATTRIBUTE_READONLY) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      Failed("replace");
+    }
+    DWORD attrs = keep_ & ~FILE_ATTRIBUTE_READONLY;
+    if (!SetFileAttributesA(temp_.c_str(), attrs ? attrs : FILE_ATTRIBUTE_NORMAL)) Failed("write");
+  }
   if (!MoveFileExA(temp_.c_str(), target_.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Failed("replace");

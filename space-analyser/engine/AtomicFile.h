@@ -1,6 +1,7 @@
 #pragma once
 // Writes a file whole or not at all: the bytes go to a temporary file beside
-// the target, which then takes the target's place. On any failure the
+// the target, which then takes the target's place with the old file's
+// attributes (mode bits on POSIX); a read-only target is refused. On any failure the
 // temporary file is removed, the target is left as it was, and EEngineError
 // is thrown with the text the owner gives for the failing step ("create",
 // "write" or "replace"; asked at once, so the system's last error still
@@ -32,6 +33,7 @@ class TAtomicFile {
   bool committed_ = false;
 #ifdef _WIN32
   void* file_;
+  unsigned long keep_ = 0xFFFFFFFFul;  // the old target's attributes; none: all bits
 #else
   int fd_ = -1;
 #endif

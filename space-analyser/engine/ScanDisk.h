@@ -6,6 +6,7 @@
 // A view tree and everything that shows it borrow nodes of this tree: discard
 // them (TSortDisplay::Clear) before Scan or LoadFromFile replaces the tree.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,10 +63,12 @@ class TScanDisk {
 
   // Replaces settings, counters and tree by those of the file. The file is
   // read and checked completely first: on any error (EEngineError with the
-  // text to show) this object is left exactly as it was.
-  void LoadFromFile(const std::string& fileName);
+  // text to show) this object is left exactly as it was. Once the file has
+  // been read, `beforeReplace` runs while the old tree still stands, for
+  // whatever shows that tree to let go of it.
+  void LoadFromFile(const std::string& fileName, const std::function<void()>& beforeReplace = {});
   // The same from the bytes of a file (used by LoadFromFile and the fuzzer).
-  void LoadFromMemory(std::string_view bytes);
+  void LoadFromMemory(std::string_view bytes, const std::function<void()>& beforeReplace = {});
 
   // The rules Scan applies, for the scan settings dialog to check its input.
   // A root is valid when it is absolute: "X:" or "X:\...", or "\\server\share...".

@@ -26,6 +26,7 @@
 #include "platform/win32/ErrorText.h"
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -576,7 +577,7 @@ void Apply(TScanDisk& scan, Loaded& in) {
   scan.FolderCount = in.FolderCount;
 }
 
-void Load(TScanDisk& scan, LineSource& src) {
+void Load(TScanDisk& scan, LineSource& src, const std::function<void()>& beforeReplace) {
   Loaded in;
   try {
     ReadScan(src, in);
@@ -584,21 +585,22 @@ void Load(TScanDisk& scan, LineSource& src) {
     in.Root.reset();
     throw EEngineError("Out of memory");
   }
+  if (beforeReplace) beforeReplace();
   Apply(scan, in);
 }
 }  // namespace
 
-void TScanDisk::LoadFromMemory(std::string_view bytes) {
+void TScanDisk::LoadFromMemory(std::string_view bytes, const std::function<void()>& beforeReplace) {
   MemoryLines src(bytes);
-  Load(*this, src);
+  Load(*this, src, beforeReplace);
 }
 
-void TScanDisk::LoadFromFile(const std::string& fileName) {
+void TScanDisk::LoadFromFile(const std::string& fileName, const std::function<void()>& beforeReplace) {
   std::unique_ptr<FileLines> src;
   try {
     src = std::make_unique<FileLines>(fileName);
   } catch (const std::bad_alloc&) {
     throw EEngineError("Out of memory");
   }
-  Load(*this, *src);
+  Load(*this, *src, beforeReplace);
 }

@@ -1,10 +1,11 @@
 // The five views. Each builder walks the disk tree depth first with its own
 // stack, adding every item at the front of its parent's list; afterwards a
-// stable merge sort by descending Size orders each list. Adding at the front
+// stable sort by descending Size orders each list. Adding at the front
 // and sorting stably gives the later-added item first among equal sizes, the
 // order of inserting each item before the first one not larger than it.
 #include "space-analyser/engine/SortDisplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -36,8 +37,8 @@ TDisplayItem* Merge(TDisplayItem* a, TDisplayItem* b) {
   return result;
 }
 
-// Stable bottom-up merge sort of a list, descending by Size.
-TDisplayItem* SortList(TDisplayItem* list) {
+// Stable bottom-up merge sort of a list, descending by Size; allocates nothing.
+TDisplayItem* MergeSortList(TDisplayItem* list) {
   TDisplayItem* bins[64] = {};
   while (list) {
     TDisplayItem* carry = list;
@@ -54,6 +55,35 @@ TDisplayItem* SortList(TDisplayItem* list) {
   for (TDisplayItem* bin : bins)
     if (bin) result = Merge(bin, result);
   return result;
+}
+
+// The same order, for a long list through an array of (size, item): merging
+// linked nodes spread over the heap costs a cache miss per step, which makes
+// the sort of a million-file group grow well beyond n log n. Without the
+// memory for the array the list is merge sorted in place.
+TDisplayItem* SortList(TDisplayItem* list) {
+  constexpr std::size_t kArrayFrom = 256;
+  std::size_t n = 0;
+  for (TDisplayItem* i = list; i; i = i->Next) ++n;
+  if (n < kArrayFrom) return MergeSortList(list);
+  struct Entry {
+    std::int64_t size;
+    std::size_t pos;  // place in the list: keeps equal sizes in list order
+    TDisplayItem* item;
+  };
+  std::vector<Entry> entries;
+  try {
+    entries.reserve(n);
+    for (TDisplayItem* i = list; i; i = i->Next) entries.push_back({i->Size, entries.size(), i});
+  } catch (const std::bad_alloc&) {
+    return MergeSortList(list);
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.size != b.size ? a.size > b.size : a.pos < b.pos;
+  });
+  for (std::size_t i = 0; i + 1 < entries.size(); ++i) entries[i].item->Next = entries[i + 1].item;
+  entries.back().item->Next = nullptr;
+  return entries.front().item;
 }
 
 void SortAllLists(TDisplayItem* root) {

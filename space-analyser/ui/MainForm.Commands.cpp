@@ -71,6 +71,7 @@ void TMainForm::SortListChange() {
   int index = SortList->ItemIndex();
   // Typed text leaves no view chosen: nothing is built.
   if (index < 0 || index >= ViewKindCount) return;
+  lastView_ = index;
   if (!FScanDisk->Root) {
     if (ScanSettingsDlg) ScanSettingsDlg->SetViewIndex(false, index);
     FileScanMenuItemClick();
@@ -225,14 +226,13 @@ void TMainForm::OpenScan(const std::string& fileName) {
   if (busy_ || !FScanDisk || !FSortDisplay) return;
   ModalCommand modal(*this);
   try {
-    // A file that fails to load leaves the scan, and so the view, as it was.
-    FScanDisk->LoadFromFile(fileName);
+    // A file that fails to load leaves the scan, and so the view, as it was;
+    // one that loads first empties the displays, then frees the old tree.
+    FScanDisk->LoadFromFile(fileName, [this] { DiscardView(); });
   } catch (const std::exception& e) {
     vcl::MessageDlg(e.what(), vcl::TMsgDlgType::Error, vcl::mbOK);
     return;
   }
-  // The old tree is gone: nothing may show the old view any more.
-  DiscardView();
   StopRequested = false;
   SetBusy(true);
   BuildAndShow(ScanSettingsDlg ? ScanSettingsDlg->ViewKind : vkFoldersByTotal, false, false);

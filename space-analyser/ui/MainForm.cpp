@@ -371,6 +371,7 @@ void TMainForm::FormCreate() {
   FSortDisplay->SetScanDisk(FScanDisk);
   SortList->SetItemIndex(0);
   SortList->SetItemIndex(ReadStoreInteger("Main", "Top", SortList->ItemIndex()));
+  lastView_ = SortList->ItemIndex();
   ReportButton->SetDown(true);
   FJunkList = new TJunkList;
   FGraphDraw = new TGraphDraw;
@@ -395,7 +396,11 @@ void TMainForm::RunCommandLine() {
   if (Params.empty()) {
     RunModal(ScheduledRozuDaCheck);
   } else if (Params.size() == 2) {
-    RunScan(Params[1]);
+    std::string refusal = ScanFolderRefusal(Params[1]);
+    if (!refusal.empty())
+      vcl::MessageDlg(refusal, vcl::TMsgDlgType::Error, vcl::mbOK);
+    else
+      RunScan(Params[1]);
   } else {
     OpenScan(Params[0]);
   }
@@ -418,7 +423,10 @@ void TMainForm::RunModal(const std::function<void()>& command) {
 }
 
 void TMainForm::FormClose(vcl::TCloseAction& action) {
-  WriteStoreInteger("Main", "Top", SortList->ItemIndex());
+  // Text typed into the selector is no view: the last view it held is stored.
+  int view = SortList->ItemIndex();
+  if (view < 0 || view >= ViewKindCount) view = lastView_;
+  if (view >= 0 && view < ViewKindCount) WriteStoreInteger("Main", "Top", view);
   // The session is ending under a running scan or an open box: their frames
   // still use the engine objects, which the end of the process releases.
   if (busy_ || modalDepth_ > 0) return;
@@ -607,7 +615,7 @@ void TMainForm::BuildAndShow(TViewKind kind, bool scan, bool texts) {
     if (texts) SetStatus("Updating list");
     ShowItem(FSortDisplay->Root);
     if (texts) SetStatus("Ready");
-    if (scan) SortList->SetItemIndex(kind);
+    if (scan) SortList->SetItemIndex(lastView_ = kind);
   }
   BusyEnded();
 }

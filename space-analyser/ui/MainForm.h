@@ -177,6 +177,7 @@ class TMainForm : public vcl::TForm {
   int modalDepth_ = 0;
   bool busy_ = false;
   bool closeAfterBusy_ = false;
+  int lastView_ = -1;  // the last view 0..4 the selector held, for storing
   bool commandLineDone_ = false;
 };
 

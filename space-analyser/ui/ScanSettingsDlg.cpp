@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/shell/SettingsStore.h"
+#include "platform/vcl/Dialogs.h"
 
 TScanSettingsDlg* ScanSettingsDlg = nullptr;
 
@@ -90,8 +92,8 @@ TScanSettingsDlg::TScanSettingsDlg(vcl::TComponent* owner) : vcl::TForm(owner) {
   OKBtn = new vcl::TButton(this, this, "OK");
   OKBtn->SetBounds(190, 243, 75, 25);
   OKBtn->SetDefault(true);
+  // OKBtnClick closes the dialog itself, once the boxes hold a scan it can start.
   OKBtn->OnClick = [this] { OKBtnClick(); };
-  OKBtn->SetModalResult(vcl::mrOk);
   CancelBtn = new vcl::TButton(this, this, "Cancel");
   CancelBtn->SetBounds(270, 243, 75, 25);
   CancelBtn->SetCancel(true);
@@ -146,7 +148,31 @@ void TScanSettingsDlg::SetViewIndex(bool multiDrive, int view) {
   (multiDrive ? VViewList : ViewList)->SetItemIndex(view);
 }
 
+std::string ScanFolderRefusal(const std::string& folder) {
+  if (TScanDisk::IsValidRootPath(folder)) return {};
+  if (folder.empty()) return "Choose the disk volume or folder you want to analyse.";
+  return "\"" + folder + "\" is not a full folder path.\r\n"
+         "Give the disk volume or folder with its drive, such as c:\\ or c:\\data.";
+}
+
+std::string FileMaskRefusal(const std::string& mask) {
+  if (TScanDisk::IsValidFileMask(mask)) return {};
+  return "\"" + mask + "\" is not a file type.\r\n"
+         "Give a file-name pattern without \\, / or :, such as *.* or *.doc.";
+}
+
+bool TScanSettingsDlg::Refuse(const std::string& text, vcl::TWinControl* box) {
+  if (text.empty()) return false;
+  vcl::MessageDlg(text, vcl::TMsgDlgType::Error, vcl::mbOK);
+  box->SetFocus();
+  return true;
+}
+
 void TScanSettingsDlg::OKBtnClick() {
+  // Input no scan can start from keeps the dialog open with the boxes as typed.
+  std::string mask = FileTypeEdit->Text();
+  if (!MultiDrive && Refuse(ScanFolderRefusal(DirectoryEdit->Text()), DirectoryEdit)) return;
+  if (!mask.empty() && Refuse(FileMaskRefusal(mask), FileTypeEdit)) return;
   int sizeIndex = SizeType->ItemIndex();
   if (sizeIndex < 0 || sizeIndex > 2) sizeIndex = 0;
   WriteStoreInteger("ScanWindow", "SizeType", sizeIndex);
@@ -165,4 +191,5 @@ void TScanSettingsDlg::OKBtnClick() {
     int v = ViewList->ItemIndex();
     if (v >= 0 && v < ViewKindCount) ViewKind = static_cast<TViewKind>(v);
   }
+  SetModalResult(vcl::mrOk);
 }

@@ -46,6 +46,8 @@ class TScanSettingsDlg : public vcl::TForm {
 
   void FormCreate();
   void SizeTypeChange();
+  // Confirms the boxes and closes with the OK result; a folder (folder
+  // page) or file type no scan can start from is refused in a message box.
   void OKBtnClick();
   // Lists the drives of a logical-drive mask (bit 0 = a:), unchecked.
   void FillDriveView(std::uint32_t mask);
@@ -53,6 +55,16 @@ class TScanSettingsDlg : public vcl::TForm {
   void ShowPageFor(bool multiDrive);
   // Sets the view list of the page in use; a value outside 0..4 is ignored.
   void SetViewIndex(bool multiDrive, int view);
+
+ private:
+  // Shows `text` (when not empty) and puts the focus on `box`; true when shown.
+  bool Refuse(const std::string& text, vcl::TWinControl* box);
 };
+
+// Why a scan cannot start from `folder` (not a full path: empty, relative
+// or drive-relative), or "" when it can.
+std::string ScanFolderRefusal(const std::string& folder);
+// Why `mask` is no file-name pattern (empty, or holding \, / or :), or "".
+std::string FileMaskRefusal(const std::string& mask);
 
 extern TScanSettingsDlg* ScanSettingsDlg;

@@ -11,7 +11,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/win32/testing/WineTest.h"
-#include "tray-panel/Form1.h"
+#include "tray-panel/ui/Form1.h"
 
 namespace paneltest {
 

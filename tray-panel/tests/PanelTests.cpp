@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/vcl/GraphicControls.h"
-#include "tray-panel/AboutBox.h"
+#include "tray-panel/ui/AboutBox.h"
 #include "tray-panel/engine/PanelFigures.h"
 #include "tray-panel/tests/PanelTestSupport.h"
 
@@ -640,6 +640,41 @@ TEST(PanelCommands, PromptsHoldTheirRanges) {
   EXPECT_EQ(f->SoundFileName, "diskalarm.wav");
   ASSERT_EQ(answers.Catcher().Boxes().size(), boxes + 2);  // the prompt and the message
   EXPECT_EQ(answers.Catcher().Boxes().back().text, "No such file");
+  // A file that is no WAV sound, or one larger than the player holds, is
+  // refused when chosen: the previous sound stays, and so does the alarm.
+  ASSERT_TRUE(WriteBytes("C:\\held-before.wav", wavefixture::WaveBytes(1500)));
+  answers.Answer("C:\\held-before.wav");
+  f->SoundFile1Click();
+  ASSERT_EQ(f->SoundFileName, "C:\\held-before.wav");
+  f->alarmwithsound1->SetChecked(true);
+  f->LoadAlarmSound();
+  ASSERT_TRUE(f->Sound.Playable());
+  const std::vector<std::uint8_t> held = f->Sound.Data();
+  std::vector<std::uint8_t> big = wavefixture::WaveBytes(lumibar::AlarmSound::kMaxBytes);
+  ASSERT_GT(big.size(), lumibar::AlarmSound::kMaxBytes);
+  ASSERT_TRUE(WriteBytes("C:\\big.wav", big));
+  ASSERT_TRUE(WriteBytes("C:\\notes.wav", {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'}));
+  std::vector<std::uint8_t> riffOnly = wavefixture::WaveBytes(100);
+  riffOnly[8] = 'A';  // RIFF, but AVI rather than WAVE
+  ASSERT_TRUE(WriteBytes("C:\\movie.wav", riffOnly));
+  const struct { const char* file; const char* text; } refused[] = {
+      {"C:\\notes.wav", "This is not a WAV sound file"},
+      {"C:\\movie.wav", "This is not a WAV sound file"},
+      {"C:\\big.wav", "The sound file is too large (more than 1 MB)"},
+  };
+  for (const auto& c : refused) {
+    answers.Answer(c.file);
+    f->SoundFile1Click();
+    ASSERT_FALSE(answers.Catcher().Boxes().empty());
+    EXPECT_EQ(answers.Catcher().Boxes().back().text, c.text) << c.file;
+    EXPECT_EQ(f->SoundFileName, "C:\\held-before.wav") << c.file;
+    EXPECT_TRUE(f->alarmwithsound1->Checked()) << c.file;
+    EXPECT_TRUE(f->Sound.Playable()) << c.file;
+    EXPECT_EQ(f->Sound.Data(), held) << c.file;
+  }
+  f->alarmwithsound1->SetChecked(false);
+  f->SoundFileName = "diskalarm.wav";
+
   // A stored folder name switches the sound alarm off as a missing file does.
   f->alarmwithsound1->SetChecked(true);
   f->SoundFileName = "C:\\windows";

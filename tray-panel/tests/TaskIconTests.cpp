@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tray-panel/TaskIcon.h"
+#include "tray-panel/ui/TaskIcon.h"
 #include "tray-panel/tests/PanelTestSupport.h"
 
 using namespace paneltest;

@@ -317,4 +317,40 @@ TEST(HoverButton, RefusedTimersAreRetriedABoundedNumberOfTimes) {
   CHoverButton::s_pfnSetTimer = &::SetTimer;
 }
 
+// A button whose timer stays refused goes on without hover looks: a stray
+// timer message lights nothing that no tick would put out. When the mouse
+// comes again the timer is asked for once more, and once granted the hover
+// look comes and goes as usual.
+TEST(HoverButton, RefusedTimerLeavesTheNormalLookUntilItIsGranted) {
+  Host host;
+  wintest::PumpFor(50);
+  CHoverButton::s_pfnSetTimer = &RefusingSetTimer;
+  CHoverButton button;
+  RECT r = {10, 10, 110, 40};
+  UINT id = button.PrepareLook(8, nullptr, nullptr, nullptr, r, 0);
+  ASSERT_TRUE(button.Create("Go", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, &host, id));
+  g_refusals = 1000;
+  EXPECT_FALSE(button.StartHoverTimer());
+  HWND w = button.m_hWnd;
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), lit = GetSysColor(COLOR_BTNHIGHLIGHT);
+  g_calls = 0;
+  MoveOnto(w, 50, 15);
+  wintest::PumpFor(80);
+  EXPECT_GT(g_calls, 0);  // asked again on the move
+  EXPECT_FALSE(button.TimerStarted());
+  SendMessageA(w, WM_TIMER, id + 1000, 0);
+  UpdateWindow(w);
+  EXPECT_EQ(Pixel(w, 50, 0), face);
+  EXPECT_EQ(Pixel(w, 99, 15), face);
+
+  g_refusals = 0;
+  MoveOnto(w, 52, 15);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return button.TimerStarted(); }, 500));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return Pixel(w, 50, 0) == lit; }, 1000));
+  MoveOnto(host.m_hWnd, 250, 120);
+  EXPECT_TRUE(wintest::PumpUntil([&] { return Pixel(w, 50, 0) == face; }, 1000));
+  button.DestroyWindow();
+  CHoverButton::s_pfnSetTimer = &::SetTimer;
+}
+
 }  // namespace

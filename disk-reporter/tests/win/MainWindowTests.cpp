@@ -279,6 +279,12 @@ TEST_F(MainWindow, AMediumThatGoesRaisesOneNoticePerPollAndNoNestedPoll) {
 }
 
 TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
+  // A scheme whose inactive border is not the face colour the rows are
+  // painted with, so an erase in the wrong colour would show.
+  const int element = COLOR_INACTIVEBORDER;
+  const COLORREF oldBorder = GetSysColor(element), marked = RGB(255, 0, 255);
+  ASSERT_TRUE(SetSysColors(1, &element, &marked));
+  ASSERT_NE(GetSysColor(COLOR_BTNFACE), marked);
   auto dlg = OpenMainWindow();
   HWND wnd = dlg->m_hWnd;
   wintest::PumpFor(100);
@@ -298,8 +304,35 @@ TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
   ClientToScreen(wnd, &away);
   SetCursorPos(away.x, away.y);
   ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverRowY() == 0; }, 2000));
-  EXPECT_NE(ClientPixel(wnd, 200, frameTop), RGB(128, 128, 128));
-  EXPECT_EQ(ClientPixel(wnd, 200, frameTop + 19), GetSysColor(COLOR_INACTIVEBORDER));
+  // All four sides are background again, the colour the row area is painted with.
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const POINT sides[] = {{100, frameTop}, {480, frameTop}, {100, frameTop + 19}, {480, frameTop + 19},
+                         {67, frameTop + 10}, {503, frameTop + 10}};
+  for (const POINT& at : sides) EXPECT_EQ(ClientPixel(wnd, at.x, at.y), face) << at.x << "," << at.y;
+  dlg->DestroyWindow();
+  SetSysColors(1, &element, &oldBorder);
+}
+
+// At log-off or shutdown the window may never be destroyed: the position
+// and settings are stored when the session is asked to end and when it ends.
+TEST_F(MainWindow, EndOfSessionSavesThePositionAndSettings) {
+  StoreSettings(kFixtures, kCfg, 100, 120);
+  auto dlg = OpenMainWindow();
+  HWND wnd = dlg->m_hWnd;
+  SetWindowPos(wnd, nullptr, 130, 140, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+  EXPECT_EQ(SendMessageA(wnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  EXPECT_EQ(StoredDword("WinPosX"), 130u);
+  EXPECT_EQ(StoredDword("WinPosY"), 140u);
+  EXPECT_EQ(StoredDword("Drives"), kFixtures);
+  EXPECT_EQ(StoredDword("CfgVal1"), kCfg);
+  SetWindowPos(wnd, nullptr, 150, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SendMessageA(wnd, WM_ENDSESSION, FALSE, 0);  // another program refused: nothing new
+  EXPECT_EQ(StoredDword("WinPosX"), 130u);
+  SendMessageA(wnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(StoredDword("WinPosX"), 150u);
+  EXPECT_EQ(StoredDword("WinPosY"), 160u);
+  EXPECT_TRUE(IsWindow(wnd));
   dlg->DestroyWindow();
 }
 

@@ -708,3 +708,63 @@ TEST(FormStorage, PlacementAndPropertiesComeBackOnTheNextShowing) {
   EXPECT_EQ(TFormStorage::DefaultIniFileName(), "vcl_tests.INI");
   again.Hide();
 }
+
+namespace {
+// A double-click as the mouse gives it: down, up, double-click, up, through
+// the queue (a tree view waits in a loop of its own for the button to go up).
+void DoubleClickAt(HWND wnd, POINT pt) {
+  LPARAM at = MAKELPARAM(pt.x, pt.y);
+  PostMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(wnd, WM_LBUTTONUP, 0, at);
+  PostMessageA(wnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageA(wnd, WM_LBUTTONUP, 0, at);
+  App().ProcessMessages();
+}
+}  // namespace
+
+// List and tree views report a double-click both as the mouse message and
+// as their own NM_DBLCLK: the handler runs once all the same. A control of
+// the layer's own class has only the mouse message, which runs it once.
+TEST(DoubleClick, OneDoubleClickRunsTheHandlerOnce) {
+  App();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 400);
+  form.Show();
+  auto* list = new TListView(&form, &form);
+  list->SetBounds(0, 0, 300, 150);
+  list->AddColumn("Name", 140);
+  int d[2];
+  list->AddItem("first", 0, &d[0]);
+  list->AddItem("second", 0, &d[1]);
+  auto* tree = new TTreeView(&form, &form);
+  tree->SetBounds(0, 160, 300, 150);
+  TTreeNode root = tree->AddChild(nullptr, "root", 0, 0, &d[0]);
+  tree->AddChild(root, "child", 0, 0, &d[1]);
+  auto* panel = new TPanel(&form, &form);
+  panel->SetBounds(310, 0, 80, 80);
+  App().ProcessMessages();
+
+  int listOpens = 0, treeOpens = 0, panelOpens = 0;
+  list->OnDblClick = [&] { ++listOpens; };
+  tree->OnDblClick = [&] { ++treeOpens; };
+  panel->OnDblClick = [&] { ++panelOpens; };
+
+  RECT r{};
+  r.left = LVIR_LABEL;
+  ASSERT_TRUE(SendMessageA(list->Handle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r)));
+  DoubleClickAt(list->Handle(), {r.left + 5, (r.top + r.bottom) / 2});
+  App().ProcessMessages();
+  EXPECT_EQ(listOpens, 1);
+  EXPECT_TRUE(list->Selected(1));
+
+  ASSERT_TRUE(TreeView_GetItemRect(tree->Handle(), root, &r, TRUE));
+  DoubleClickAt(tree->Handle(), {r.left + 3, (r.top + r.bottom) / 2});
+  App().ProcessMessages();
+  EXPECT_EQ(treeOpens, 1);
+  // The tree's own double-click action still runs: the node opens.
+  EXPECT_TRUE(TreeView_GetItemState(tree->Handle(), root, TVIS_EXPANDED) & TVIS_EXPANDED);
+
+  DoubleClickAt(panel->Handle(), {10, 10});
+  App().ProcessMessages();
+  EXPECT_EQ(panelOpens, 1);
+}

@@ -13,9 +13,22 @@
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/tests/engine/TestTrees.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace enginetest;
 
 namespace {
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  return static_cast<bool>(out.flush());
+}
 
 // C:\Temp: subfolder s with f50 (50 bytes), files a, b, c of 100 bytes; a's
 // creation time has a low half of 3,000,000,000; b is marked deleted.
@@ -418,4 +431,75 @@ TEST(Parser, TokensBlanksAndBrackets) {
   EXPECT_THROW(p.SetText(""), EEngineError);
   EXPECT_THROW(p.SetText("   "), EEngineError);
   EXPECT_THROW(p.SetText("<>"), EEngineError);
+}
+
+// What shows the old tree is told to let go of it after the file has been
+// read and before the old tree goes; a refused file never tells it.
+TEST_F(ScanFileTest, LoadTellsTheDisplaysBeforeTheOldTreeGoes) {
+  TScanDisk scan;
+  SmallScan(scan);
+  const std::string before = Dump(scan);
+  const TDiskItem* oldRoot = scan.Root;
+  int told = 0;
+  std::string seen;
+  EXPECT_THROW(scan.LoadFromMemory(Header(), [&] { ++told; }), EEngineError);
+  EXPECT_EQ(told, 0);
+  scan.LoadFromMemory(WithLine(3, "*.bin"), [&] {
+    ++told;
+    EXPECT_EQ(scan.Root, oldRoot);  // still standing, whole
+    seen = Dump(scan);
+  });
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(seen, before);
+  EXPECT_NE(Dump(scan), before);
+}
+
+// Saving over a scan file keeps that file's attributes; a read-only file is
+// refused with the system's text and keeps its bytes.
+TEST_F(ScanFileTest, SavingOverAFileKeepsItsAttributes) {
+  TScanDisk scan;
+  SmallScan(scan);
+  const std::string path = TempPath("kept.cdl");
+#ifdef _WIN32
+  struct Case { DWORD old; DWORD expected; };
+  const Case cases[] = {
+      {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN},
+      {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
+      {FILE_ATTRIBUTE_NORMAL, 0},
+  };
+  for (const Case& c : cases) {
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+    ASSERT_TRUE(WriteFileBytes(path, "old"));
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), c.old));
+    scan.SaveToFile(path);
+    // Compared without the archive bit, which Wine reports on every file.
+    const DWORD archive = FILE_ATTRIBUTE_ARCHIVE;
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & ~archive, c.expected & ~archive) << c.old;
+    EXPECT_EQ(ReadAll(path), kSmallFile);
+  }
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(WriteFileBytes(path, "old"));
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  try {
+    scan.SaveToFile(path);
+    ADD_FAILURE() << "saved over a read-only file";
+  } catch (const EEngineError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Cannot replace file \"", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(ReadAll(path), "old");
+  EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+#else
+  ASSERT_TRUE(WriteFileBytes(path, "old"));
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  scan.SaveToFile(path);
+  struct stat st{};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(ReadAll(path), kSmallFile);
+  ::unlink(path.c_str());
+#endif
 }

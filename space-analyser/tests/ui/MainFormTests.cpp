@@ -104,8 +104,20 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
   EXPECT_TRUE(MainForm->FGraphDraw->Colour);
   EXPECT_EQ(MainForm->SortList->ItemIndex(), 0);
   EXPECT_EQ(MainForm->TreeView->Width(), 168);
-  const Strings columns = {"Name", "Location", "Size", "Type", "Modified", "Attributes"};
-  EXPECT_EQ(MainForm->ListView->ColumnCount(), 7);
+  // The captions as the list's header holds them; the last column is blank.
+  const Strings columns = {"Name", "Location", "Size", "Type", "Modified", "Attributes", ""};
+  ASSERT_EQ(MainForm->ListView->ColumnCount(), 7);
+  Strings captions;
+  for (int col = 0; col < 7; ++col) {
+    char text[64] = {};
+    LVCOLUMNA c{};
+    c.mask = LVCF_TEXT;
+    c.pszText = text;
+    c.cchTextMax = sizeof text;
+    ASSERT_TRUE(SendMessageA(MainForm->ListView->Handle(), LVM_GETCOLUMNA, col, reinterpret_cast<LPARAM>(&c)));
+    captions.push_back(text);
+  }
+  EXPECT_EQ(captions, columns);
   HMENU bar = GetMenu(MainForm->Handle());
   EXPECT_EQ(GetMenuItemCount(bar), 5);  // "S&top" hidden
 }
@@ -585,6 +597,24 @@ TEST_F(MainWindow, WindowStateAndViewSurviveARestart) {
   TvtnRegIniFile().WriteString("Main", "Top", "3");
   StartProgram();
   EXPECT_EQ(MainForm->SortList->Item(MainForm->SortList->ItemIndex()), "Files by type");
+
+  // Text typed into the selector is no view: the last view it held is
+  // stored and comes back.
+  EndProgram();
+  ScanFixture();
+  PickComboItem(MainForm->SortList, 1);
+  ASSERT_TRUE(WaitForStatus({"Ready"}));
+  HWND edit = FindWindowExA(MainForm->SortList->Handle(), nullptr, "Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  for (char ch : std::string("no view")) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(ch), 1);
+  App().ProcessMessages();
+  EXPECT_EQ(MainForm->Status(), "Ready");  // nothing built for the typed text
+  EXPECT_EQ(MainForm->SortList->ItemIndex(), -1);
+  EndProgram();
+  EXPECT_EQ(TvtnRegIniFile().ReadString("Main", "Top", ""), "1");
+  StartProgram();
+  EXPECT_EQ(MainForm->SortList->ItemIndex(), 1);
 }
 
 TEST_F(MainWindow, Screenshots) {
@@ -628,5 +658,9 @@ TEST_F(MainWindow, MenuAndToolbarHintsReachTheStatusBar) {
   EXPECT_EQ(MainForm->Status(), "Scan one or more volumes");
   // Hidden again, the status bar stays hidden after a restart.
   ChooseMenu(MainForm->ViewStatusMenuItem);
+  EXPECT_FALSE(IsWindowVisible(MainForm->StatusBar->Handle()));
+  EndProgram();
+  StartProgram();
+  EXPECT_FALSE(MainForm->ViewStatusMenuItem->Checked());
   EXPECT_FALSE(IsWindowVisible(MainForm->StatusBar->Handle()));
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/vcl/Registry.h"
@@ -32,31 +33,35 @@ class ScanDialog : public ::testing::Test {
   // Shows the dialog modally; `act` runs once it is up, then `button` is clicked.
   int Run(bool multi, const std::function<void()>& act, vcl::TButton* button) {
     dlg->ShowPageFor(multi);
+    Arm(act, button);
+    int r = dlg->ShowModal();
+    dlg->OnShow = nullptr;
+    return r;
+  }
+  // The same for the dialog's next showing, by whatever command shows it:
+  // the action runs from the modal loop, after the window shows.
+  void Arm(const std::function<void()>& act, vcl::TButton* button) {
     dlg->OnShow = [this, act, button] {
-      PostMessageA(dlg->Handle(), WM_APP + 7, 0, 0);
       pending_ = [act, button] {
         if (act) act();
         SendMessageA(button->Handle(), BM_CLICK, 0, 0);
       };
     };
-    // The action runs from the modal loop, after the window shows.
-    vcl::TTimer t(nullptr);
-    t.SetInterval(10);
-    t.OnTimer = [this, &t] {
+    timer_ = std::make_unique<vcl::TTimer>(nullptr);
+    timer_->SetInterval(10);
+    timer_->OnTimer = [this] {
       if (pending_ && IsWindowVisible(dlg->Handle())) {
         auto p = pending_;
         pending_ = nullptr;
-        t.SetEnabled(false);
+        timer_->SetEnabled(false);
         p();
       }
     };
-    int r = dlg->ShowModal();
-    dlg->OnShow = nullptr;
-    return r;
   }
 
   TScanSettingsDlg* dlg = nullptr;
   std::function<void()> pending_;
+  std::unique_ptr<vcl::TTimer> timer_;
 };
 
 }  // namespace
@@ -99,7 +104,11 @@ TEST_F(ScanDialog, OkNormalisesTheBoxesAndConfirmsTheRule) {
 }
 
 TEST_F(ScanDialog, CancelKeepsTheConfirmedValues) {
-  Run(false, [this] { PickComboItem(dlg->SizeType, 2); PickComboItem(dlg->ViewList, 4); }, dlg->OKBtn);
+  Run(false, [this] {
+    dlg->DirectoryEdit->SetText("C:\\small");
+    PickComboItem(dlg->SizeType, 2);
+    PickComboItem(dlg->ViewList, 4);
+  }, dlg->OKBtn);
   EXPECT_EQ(dlg->SizeMode, smLargerOrEqual);
   EXPECT_EQ(dlg->ViewKind, vkFilesByAge);
   int r = Run(false, [this] {
@@ -142,6 +151,7 @@ TEST_F(ScanDialog, DrivesPageBuildsTheMaskFromTheCheckedDrives) {
   Run(false, [this] {
     auto tabs = dlg->PageControl->VisibleTabs();
     EXPECT_EQ(tabs[0], dlg->Settings);
+    dlg->DirectoryEdit->SetText("C:\\small");
   }, dlg->OKBtn);
   EXPECT_EQ(dlg->Drives, 20u);
   EXPECT_EQ(dlg->ViewKind, vkFoldersByTotal);
@@ -216,4 +226,82 @@ TEST_F(ScanDialog, MultiVolumeScanWalksTheCheckedDrives) {
   EXPECT_EQ(MainForm->FScanDisk->Drives, 1u << 18);
   EXPECT_EQ(MainForm->TreeView->NodeText(MainForm->TreeView->Root()).rfind("Drive(s) s:\\ ", 0), 0u);
   EXPECT_EQ(ListColumn(MainForm->ListView, 0), std::vector<std::string>{"s:"});
+}
+
+// A folder no scan can start from, or a file type that is no pattern, is
+// refused on OK: a message box, the dialog stays open with the boxes as
+// typed, and nothing is scanned or confirmed.
+TEST_F(ScanDialog, OkRefusesAFolderOrFileTypeNoScanCanStartFrom) {
+  struct Case { const char* folder; const char* mask; const char* text; bool multi; };
+  const Case cases[] = {
+      {"", "*.*", "Choose the disk volume or folder you want to analyse.", false},
+      {"small", "*.*", "\"small\" is not a full folder path.\r\nGive the disk volume or folder with its drive, such as c:\\ or c:\\data.", false},
+      {"..\\small", "*.*", "\"..\\small\" is not a full folder path.\r\nGive the disk volume or folder with its drive, such as c:\\ or c:\\data.", false},
+      {"c:small", "*.*", "\"c:small\" is not a full folder path.\r\nGive the disk volume or folder with its drive, such as c:\\ or c:\\data.", false},
+      {"\\small", "*.*", "\"\\small\" is not a full folder path.\r\nGive the disk volume or folder with its drive, such as c:\\ or c:\\data.", false},
+      {"C:\\small", "sub\\*.bin", "\"sub\\*.bin\" is not a file type.\r\nGive a file-name pattern without \\, / or :, such as *.* or *.doc.", false},
+      {"C:\\small", "a/b", "\"a/b\" is not a file type.\r\nGive a file-name pattern without \\, / or :, such as *.* or *.doc.", false},
+      {"C:\\small", "c:*.bin", "\"c:*.bin\" is not a file type.\r\nGive a file-name pattern without \\, / or :, such as *.* or *.doc.", false},
+      // The drives page does not use the folder box, but the file type holds.
+      {"", "x:y", "\"x:y\" is not a file type.\r\nGive a file-name pattern without \\, / or :, such as *.* or *.doc.", true},
+  };
+  Run(false, [this] { dlg->DirectoryEdit->SetText("C:\\small"); PickComboItem(dlg->SizeType, 2); }, dlg->OKBtn);
+  ASSERT_EQ(dlg->SizeMode, smLargerOrEqual);
+  for (const Case& c : cases) {
+    wintest::MessageBoxCatcher catcher;
+    catcher.Ignore(dlg->Handle());
+    bool openAfter = false;
+    std::string folderAfter, maskAfter;
+    int r = Run(c.multi, [&] {
+      dlg->DirectoryEdit->SetText(c.folder);
+      dlg->FileTypeEdit->SetText(c.mask);
+      PickComboItem(dlg->SizeType, 0);
+      SendMessageA(dlg->OKBtn->Handle(), BM_CLICK, 0, 0);
+      wintest::PumpFor(50);
+      openAfter = IsWindowVisible(dlg->Handle()) != 0;
+      folderAfter = dlg->DirectoryEdit->Text();
+      maskAfter = dlg->FileTypeEdit->Text();
+    }, dlg->CancelBtn);
+    EXPECT_EQ(r, vcl::mrCancel) << c.folder << " " << c.mask;
+    EXPECT_TRUE(openAfter) << c.folder;
+    EXPECT_EQ(folderAfter, c.folder);
+    EXPECT_EQ(maskAfter, c.mask);
+    ASSERT_EQ(catcher.Boxes().size(), 1u) << c.folder << " " << c.mask;
+    EXPECT_EQ(catcher.Boxes()[0].text, c.text);
+    EXPECT_EQ(catcher.Boxes()[0].caption, "Error");
+    EXPECT_EQ(dlg->SizeMode, smLargerOrEqual) << "a refused OK confirms nothing";
+    EXPECT_EQ(TvtnRegIniFile().ReadString("ScanWindow", "SizeType", ""), "2");
+  }
+  // The same through File > Scan: the dialog stays up, and the corrected
+  // folder's OK then starts the scan.
+  wintest::MessageBoxCatcher catcher;
+  catcher.Ignore(dlg->Handle());
+  Arm([&] {
+    dlg->DirectoryEdit->SetText("small");
+    dlg->FileTypeEdit->SetText("*.*");
+    SendMessageA(dlg->OKBtn->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(MainForm->FScanDisk->Root, nullptr);
+    dlg->DirectoryEdit->SetText("C:\\small");
+  }, dlg->OKBtn);
+  ChooseMenu(MainForm->FileScanMenuItem);
+  dlg->OnShow = nullptr;
+  EXPECT_EQ(catcher.Boxes().size(), 1u);
+  ASSERT_TRUE(WaitForStatus({"Ready"}));
+  EXPECT_EQ(MainForm->FScanDisk->RootPath, "C:\\small");
+}
+
+// "/s" with a folder that is not a full path: the same refusal, no scan.
+TEST(ScanCommandLine, RefusesAFolderThatIsNotAFullPath) {
+  for (const char* folder : {"", "small", "c:small", "\\small"}) {
+    wintest::MessageBoxCatcher catcher;
+    StartProgram({"/s", folder});
+    wintest::PumpUntil([&] { return !catcher.Boxes().empty(); }, 5000);
+    ASSERT_EQ(catcher.Boxes().size(), 1u) << folder;
+    EXPECT_EQ(catcher.Boxes()[0].text, ScanFolderRefusal(folder));
+    EXPECT_EQ(catcher.Boxes()[0].caption, "Error");
+    EXPECT_EQ(MainForm->FScanDisk->Root, nullptr);
+    EXPECT_TRUE(MainForm->TreeView->Count() == 0 && MainForm->ListView->Count() == 0);
+    EXPECT_NE(MainForm->Status(), "Ready");
+    EndProgram();
+  }
 }

@@ -1,6 +1,6 @@
 // TForm1: the layout of the three display modes, the colour bars, dragging,
 // auto-position and the notification-area icon.
-#include "tray-panel/Form1.h"
+#include "tray-panel/ui/Form1.h"
 
 #include "tray-panel/engine/PanelGeometry.h"
 

@@ -17,6 +17,11 @@ class AlarmSound {
   // Files larger than this are not read whole and so refused.
   static constexpr std::size_t kMaxBytes = 1 << 20;
   enum class LoadResult { Missing, CannotOpen, Loaded };
+  enum class FileCheck { Missing, CannotOpen, TooLarge, NotWave, Playable };
+
+  // What a file would be as the alarm sound: a RIFF/WAVE sound of at most
+  // kMaxBytes is Playable.
+  static FileCheck Check(const std::string& fileName);
 
   AlarmSound() = default;
   ~AlarmSound();

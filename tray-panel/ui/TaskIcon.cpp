@@ -1,4 +1,4 @@
-#include "tray-panel/TaskIcon.h"
+#include "tray-panel/ui/TaskIcon.h"
 
 #include <cstring>
 

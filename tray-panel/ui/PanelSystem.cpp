@@ -1,4 +1,4 @@
-#include "tray-panel/PanelSystem.h"
+#include "tray-panel/ui/PanelSystem.h"
 
 namespace lumibar {
 

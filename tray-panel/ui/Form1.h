@@ -12,9 +12,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicControls.h"
 #include "platform/vcl/Menus.h"
-#include "tray-panel/AlarmSound.h"
-#include "tray-panel/PanelSystem.h"
-#include "tray-panel/TaskIcon.h"
+#include "tray-panel/ui/AlarmSound.h"
+#include "tray-panel/ui/PanelSystem.h"
+#include "tray-panel/ui/TaskIcon.h"
 #include "tray-panel/engine/PanelFigures.h"
 
 namespace lumibar {
@@ -74,7 +74,6 @@ class TForm1 : public vcl::TForm {
   void GetDriveSpace(const std::string& root, std::int64_t& total, std::int64_t& free);
   std::int64_t DriveTotalMb(char letter);
   std::int64_t DriveFreeBytes(char letter);
-  std::string FormatDiskSize(std::int64_t bytes) const;
   void PaintAlarmedDrives();
   void PaintBox1Paint();
   void LoadAlarmSound();

@@ -1,4 +1,4 @@
-#include "tray-panel/AboutBox.h"
+#include "tray-panel/ui/AboutBox.h"
 
 #include <shellapi.h>
 

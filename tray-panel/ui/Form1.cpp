@@ -1,5 +1,5 @@
 // TForm1: components, start-up, the refresh timer and the refresh.
-#include "tray-panel/Form1.h"
+#include "tray-panel/ui/Form1.h"
 
 #include <algorithm>
 
@@ -221,12 +221,6 @@ void TForm1::ComputeDiskTotals() {
   std::string free = "Free " + UnitsText + " on Disks (Total =" + DiskSizesText + " Mb)";
   Label1->SetHint(free);
   PaintBox1->SetHint(free);
-}
-
-std::string TForm1::FormatDiskSize(std::int64_t bytes) const {
-  DiskUnit unit = Mb1->Checked() ? DiskUnit::Mb : Kb1->Checked() ? DiskUnit::Kb : DiskUnit::Bytes;
-  int decimals = N22->Checked() ? 2 : N12->Checked() ? 1 : 0;
-  return lumibar::FormatDiskSize(bytes, unit, decimals, Separators);
 }
 
 // ---- the refresh -----------------------------------------------------------------

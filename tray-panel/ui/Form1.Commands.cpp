@@ -1,5 +1,5 @@
 // TForm1: the popup menu, its commands and prompts, and the stored settings.
-#include "tray-panel/Form1.h"
+#include "tray-panel/ui/Form1.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,7 +8,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/InputBox.h"
 #include "platform/vcl/Registry.h"
-#include "tray-panel/AboutBox.h"
+#include "tray-panel/ui/AboutBox.h"
 #include "tray-panel/engine/PanelGeometry.h"
 #include "tray-panel/engine/PanelSettings.h"
 
@@ -334,11 +334,20 @@ void TForm1::SoundFile1Click() {
   Timer1->SetEnabled(false);
   std::string name =
       vcl::InputBox("Enter the name of the sound file", "sound file (size< 10Kb):", SoundFileName);
-  if (IsExistingFile(name)) {
+  // A file the player cannot play is refused; the previous sound stays.
+  const char* refusal = nullptr;
+  switch (AlarmSound::Check(name)) {
+    case AlarmSound::FileCheck::Missing: refusal = "No such file"; break;
+    case AlarmSound::FileCheck::CannotOpen: refusal = "The sound file cannot be opened"; break;
+    case AlarmSound::FileCheck::TooLarge: refusal = "The sound file is too large (more than 1 MB)"; break;
+    case AlarmSound::FileCheck::NotWave: refusal = "This is not a WAV sound file"; break;
+    case AlarmSound::FileCheck::Playable: break;
+  }
+  if (refusal) {
+    vcl::MessageDlg(refusal, vcl::TMsgDlgType::Error, vcl::mbOK);
+  } else {
     SoundFileName = name;
     if (alarmwithsound1->Checked()) LoadAlarmSound();
-  } else {
-    vcl::MessageDlg("No such file", vcl::TMsgDlgType::Error, vcl::mbOK);
   }
   HideTaskbarWindow();
   RefreshPanel();

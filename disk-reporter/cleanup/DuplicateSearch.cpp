@@ -4,6 +4,13 @@
 #include <new>
 #include <unordered_map>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 const char kDupPhase1Caption[] = "Filtering out files with different file sizes (1/2)";
 const char kDupPhase2Caption[] = "Inspecting files using 128-bit MD5 signatures (2/2)";
 
@@ -40,6 +47,19 @@ long StdioDupReader::Read(void* buffer, std::size_t bytes) {
   const std::size_t n = std::fread(buffer, 1, bytes, m_file);
   if (n == 0 && std::ferror(m_file)) return -1;
   return static_cast<long>(n);
+}
+
+std::uint64_t StdioDupReader::FileIndex() {
+  if (!m_file) return 0;
+#ifdef _WIN32
+  BY_HANDLE_FILE_INFORMATION info;
+  const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(m_file)));
+  if (h == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(h, &info)) return 0;
+  return (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+#else
+  struct stat st;
+  return ::fstat(fileno(m_file), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+#endif
 }
 
 void StdioDupReader::Close() {
@@ -134,8 +154,9 @@ bool DuplicateSearch::TakeFile(const DupFileRef& f, const std::string& windowsDi
 }
 
 bool DuplicateSearch::DigestFile(IDupReader& reader, const char* path, std::uint64_t expectedSize,
-                                 std::uint8_t digest[kMd5DigestSize]) {
+                                 std::uint8_t digest[kMd5DigestSize], std::uint64_t* fileIndex) {
   if (!reader.Open(path)) return false;
+  if (fileIndex) *fileIndex = reader.FileIndex();
   Md5Context ctx;
   Md5Init(ctx);
   std::uint8_t block[4096];
@@ -227,7 +248,8 @@ DupOutcome DuplicateSearch::MatchDuplicates(IDupReader& reader, IDupProgress& pr
       for (const DupFileRef& f : entry.members) {
         if (!TakeFile(f, windowsDirLower, includeWindows)) continue;
         std::uint8_t digest[kMd5DigestSize];
-        if (!DigestFile(reader, FilePath(f).c_str(), entry.nSize, digest)) continue;
+        std::uint64_t fileIndex = 0;
+        if (!DigestFile(reader, FilePath(f).c_str(), entry.nSize, digest, &fileIndex)) continue;
         DupGroup* group = nullptr;
         for (DupGroup& g : groups)
           if (std::memcmp(g.digest, digest, kMd5DigestSize) == 0) {
@@ -239,7 +261,14 @@ DupOutcome DuplicateSearch::MatchDuplicates(IDupReader& reader, IDupProgress& pr
           group = &groups.back();
           std::memcpy(group->digest, digest, kMd5DigestSize);
         }
+        // A member's own file met again through another path or drive (a
+        // hard link, a substituted or mapped drive) is no copy of it:
+        // deleting either would delete both.
+        bool seen = false;
+        for (std::uint64_t known : group->fileIndexes) seen |= fileIndex != 0 && known == fileIndex;
+        if (seen) continue;
         group->members.push_back(f);
+        group->fileIndexes.push_back(fileIndex);
       }
       for (const DupGroup& g : groups) {
         if (g.members.size() < 2) continue;

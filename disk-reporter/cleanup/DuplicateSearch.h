@@ -21,6 +21,9 @@ class IDupReader {
   virtual bool Open(const char* path) = 0;
   // Bytes read into `buffer` (0 at the end), or -1 on a read error.
   virtual long Read(void* buffer, std::size_t bytes) = 0;
+  // The open file's index on its volume, the same through every path and
+  // drive that leads to it; 0 when unknown.
+  virtual std::uint64_t FileIndex() { return 0; }
   virtual void Close() = 0;
 };
 
@@ -31,6 +34,7 @@ class StdioDupReader : public IDupReader {
   ~StdioDupReader() override { Close(); }
   bool Open(const char* path) override;
   long Read(void* buffer, std::size_t bytes) override;
+  std::uint64_t FileIndex() override;
   void Close() override;
 
  private:
@@ -75,10 +79,12 @@ struct DupSizeEntry {
   std::vector<DupFileRef> members;
 };
 
-// Phase 2: files of one size with one digest, in the order they were met.
+// Phase 2: files of one size with one digest, in the order they were met,
+// with the file index of each (0 unknown).
 struct DupGroup {
   std::uint8_t digest[kMd5DigestSize];
   std::vector<DupFileRef> members;
+  std::vector<std::uint64_t> fileIndexes;
 };
 
 // One result row: a member of a group of two or more; consecutive rows of
@@ -126,9 +132,10 @@ class DuplicateSearch {
 
   // MD5 of the whole file; false when it cannot be opened, a read fails or
   // the bytes read differ from `expectedSize` (a file that changed or could
-  // be read only in part gets no digest).
+  // be read only in part gets no digest). `fileIndex`, when given, receives
+  // the reader's index of the file.
   static bool DigestFile(IDupReader& reader, const char* path, std::uint64_t expectedSize,
-                         std::uint8_t digest[kMd5DigestSize]);
+                         std::uint8_t digest[kMd5DigestSize], std::uint64_t* fileIndex = nullptr);
 
   std::vector<std::unique_ptr<DupVolume>> m_volumes;
   std::vector<DupRow> m_rows;

@@ -25,6 +25,7 @@ class FakeDrives : public IScanFileSystem, public IDupReader {
     std::uint64_t listedSize;
     long failAfter = -1;  // a read error once this many bytes were read
     bool locked = false;
+    std::uint64_t index = 0;  // the file's index on its volume (0 unknown)
   };
   std::map<std::string, File> files;  // by upper-cased path, in insertion order below
   std::vector<std::string> order;     // paths as given, listing order
@@ -90,6 +91,7 @@ class FakeDrives : public IScanFileSystem, public IDupReader {
     readPos_ += n;
     return static_cast<long>(n);
   }
+  std::uint64_t FileIndex() override { return reading_->index; }
   void Close() override { reading_ = nullptr; }
 
  private:
@@ -212,6 +214,38 @@ TEST(DuplicateSearch, AFileThatChangedSinceTheScanIsNotOffered) {
   ASSERT_TRUE(s.Scan(d, "C"));
   ASSERT_EQ(DupOutcome::kDone, s.search.MatchDuplicates(d, s.progress, "", false));
   EXPECT_TRUE(s.Rows().empty());
+}
+
+// One file reached through two paths (a hard link, or a drive that is a
+// folder of another) is listed once: offered as its own copy, deleting the
+// "copy" would delete the only one.
+TEST(DuplicateSearch, OneFileReachedTwiceIsNoCopyOfItself) {
+  const struct {
+    const char* name;
+    bool copy;                           // C:\b.bin, a real copy, is there
+    std::vector<std::uint64_t> indexes;  // of C:\a.bin, D:\sub\a.bin, C:\b.bin
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"one file on two drives, no copy", false, {7, 7, 0}, {}},
+      {"one file on two drives and a real copy", true, {7, 7, 8},
+       {"C:\\a.bin|0|0", "C:\\b.bin|0|0"}},
+      {"three files", true, {7, 9, 8},
+       {"C:\\a.bin|0|0", "C:\\b.bin|0|0", "D:\\sub\\a.bin|0|0"}},
+      {"indexes unknown", true, {0, 0, 0},
+       {"C:\\a.bin|0|0", "C:\\b.bin|0|0", "D:\\sub\\a.bin|0|0"}},
+  };
+  for (const auto& c : cases) {
+    FakeDrives d;
+    const std::string paths[] = {"C:\\a.bin", "D:\\sub\\a.bin", "C:\\b.bin"};
+    for (int i = 0; i < (c.copy ? 3 : 2); ++i) {
+      d.Add(paths[i], Bytes('s', 700));
+      d.files[Upper(paths[i])].index = c.indexes[i];
+    }
+    Search s;
+    ASSERT_TRUE(s.Scan(d, "CD"));
+    ASSERT_EQ(DupOutcome::kDone, s.search.MatchDuplicates(d, s.progress, "", false));
+    EXPECT_EQ(s.Rows(), c.rows) << c.name;
+  }
 }
 
 TEST(DuplicateSearch, GroupsHaveNoMemberCap) {

@@ -61,6 +61,20 @@ TEST(Md5, TestSuiteOfTheStandard) {
   }
 }
 
+// The bit count passes 2^32 bits (2^29 bytes): its low word carries into
+// the high word.
+TEST(Md5, BitCountCarriesIntoItsHighWord) {
+  const std::vector<uint8_t> zeros(4096, 0);
+  const size_t total = (size_t{1} << 29) + 100;
+  Md5Context ctx;
+  Md5Init(ctx);
+  for (size_t done = 0; done < total; done += zeros.size())
+    Md5Update(ctx, zeros.data(), std::min(zeros.size(), total - done));
+  uint8_t digest[16];
+  Md5Final(digest, ctx);
+  EXPECT_EQ(Hex(digest), "2fd298086ae19f076b408e275af7598c");
+}
+
 TEST(Md5, FinalClearsTheContext) {
   Md5Context ctx;
   Md5Init(ctx);

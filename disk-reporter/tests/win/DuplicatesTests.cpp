@@ -479,6 +479,24 @@ TEST_F(Finder, SearchesCAndDAndListsEachGroupOfIdenticalFilesInOneShade) {
   DeleteFileA(inWindows.c_str());
 }
 
+// One file reached through two drives (here a hard link from D: to F:, as a
+// substituted or mapped drive shows it) is no copy of itself: offering it
+// would let Base Select and Delete remove the only copy.
+TEST_F(Finder, AFileReachedThroughTwoDrivesIsNoCopyOfItself) {
+  ClearDrive('F');
+  const std::string data = Pattern(7777, 41);
+  ASSERT_TRUE(PutBytes("D:\\linked.dat", data));
+  ASSERT_TRUE(CreateHardLinkA("F:\\linked.dat", "D:\\linked.dat", nullptr));
+  EXPECT_FALSE(Open("DF"));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"No duplicate files found."}));
+
+  // With a real copy beside it, the copy and the file are listed, once each.
+  ASSERT_TRUE(PutBytes("D:\\sub\\copy.dat", data));
+  ASSERT_TRUE(Open("DF"));
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"D:\\linked.dat", "D:\\sub\\copy.dat"}));
+  ClearDrive('F');
+}
+
 TEST_F(Finder, BaseSelectAskedTwiceKeepsOneCopyOfEveryGroupBeforeAndAfterADelete) {
   // Two groups of three; the first size is met first (in the root).
   for (const char* p : {"D:\\g1.dat", "D:\\x\\g1.dat", "D:\\x\\y\\g1.dat"})

@@ -63,7 +63,15 @@ class TypeCache {
   std::map<std::string, std::string> cache_;
 };
 
-RowCells Cells(const TDisplayItem& item, TypeCache* types) {
+// The caches of one fill: type names, and the time texts by second of the
+// day (the long time format shows no milliseconds).
+struct FillCache {
+  TypeCache types;
+  std::map<int, std::string> times;
+};
+
+RowCells Cells(const TDisplayItem& item, FillCache* cache) {
+  TypeCache* types = cache ? &cache->types : nullptr;
   RowCells c;
   c.name = item.Name;
   if (item.Kind != ikCollection && item.DiskItem) {
@@ -73,7 +81,8 @@ RowCells Cells(const TDisplayItem& item, TypeCache* types) {
   }
   c.size = KBText(item.Size);
   c.type = types ? types->Of(item) : item.TypeText();
-  if (item.Kind == ikFile && item.DiskItem) c.modified = DateTimeText(item.DiskItem->LastWriteTime);
+  if (item.Kind == ikFile && item.DiskItem)
+    c.modified = DateTimeText(item.DiskItem->LastWriteTime, cache ? &cache->times : nullptr);
   if (item.Kind != ikCollection && item.DiskItem) c.attributes = item.AttrText();
   return c;
 }
@@ -92,7 +101,9 @@ void FillTreeChildren(vcl::TTreeView& tree, vcl::TTreeNode node, TDisplayItem& i
 
 RowCells CellsOf(const TDisplayItem& item) { return Cells(item, nullptr); }
 
-std::string DateTimeText(std::uint64_t fileTime) {
+std::string DateTimeText(std::uint64_t fileTime) { return DateTimeText(fileTime, nullptr); }
+
+std::string DateTimeText(std::uint64_t fileTime, std::map<int, std::string>* times) {
   FILETIME ft{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
   SYSTEMTIME st;
   if (!FileTimeToSystemTime(&ft, &st)) return {};
@@ -105,7 +116,17 @@ std::string DateTimeText(std::uint64_t fileTime) {
     lastDate = LocaleText(true, st);
   }
   std::string s = lastDate;
-  if (st.wHour || st.wMinute || st.wSecond || st.wMilliseconds) s += " " + LocaleText(false, st);
+  if (st.wHour || st.wMinute || st.wSecond || st.wMilliseconds) {
+    s += ' ';
+    if (!times) {
+      s += LocaleText(false, st);
+    } else {
+      const int second = st.wHour * 3600 + st.wMinute * 60 + st.wSecond;
+      auto it = times->find(second);
+      if (it == times->end()) it = times->emplace(second, LocaleText(false, st)).first;
+      s += it->second;
+    }
+  }
   return s;
 }
 
@@ -127,14 +148,23 @@ void FillList(vcl::TListView& list, const TDisplayItem& item) {
     // Rows are the children; their cells are made when first shown.
     std::vector<void*> rows;
     for (TDisplayItem* c = item.Child; c; c = c->Next) rows.push_back(c);
-    auto types = std::make_shared<TypeCache>();
+    auto cache = std::make_shared<FillCache>();
     list.SetVirtualRows(
         std::move(rows),
-        [&list, types](int row) {
+        [&list, cache](int row) {
           auto* d = static_cast<TDisplayItem*>(list.Data(row));
           if (!d) return std::vector<std::string>{};
-          RowCells c = Cells(*d, types.get());
-          return std::vector<std::string>{c.name, c.location, c.size, c.type, c.modified, c.attributes, ""};
+          RowCells c = Cells(*d, cache.get());
+          std::vector<std::string> v;
+          v.reserve(7);
+          v.push_back(std::move(c.name));
+          v.push_back(std::move(c.location));
+          v.push_back(std::move(c.size));
+          v.push_back(std::move(c.type));
+          v.push_back(std::move(c.modified));
+          v.push_back(std::move(c.attributes));
+          v.emplace_back();
+          return v;
         },
         [&list](int row) {
           auto* d = static_cast<TDisplayItem*>(list.Data(row));
@@ -144,9 +174,9 @@ void FillList(vcl::TListView& list, const TDisplayItem& item) {
   }
   list.BeginUpdate();
   list.Clear();
-  TypeCache types;
+  FillCache cache;
   for (TDisplayItem* c = item.Child; c; c = c->Next) {
-    RowCells cells = Cells(*c, &types);
+    RowCells cells = Cells(*c, &cache);
     int row = list.AddItem(cells.name, RowImage(*c), c);
     list.SetSubItem(row, 1, cells.location);
     list.SetSubItem(row, 2, cells.size);

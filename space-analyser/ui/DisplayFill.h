@@ -4,6 +4,7 @@
 // (node data, row data, chart items), which borrow the disk tree: empty or
 // refill them before the view or the disk tree goes.
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/vcl/ComCtrls.h"
@@ -25,6 +26,9 @@ RowCells CellsOf(const TDisplayItem& item);
 // "Modified": the UTC file time with the short date format and the long
 // time format (no time at exactly midnight); empty when out of range.
 std::string DateTimeText(std::uint64_t fileTime);
+// The same, taking the time texts from `times` (seconds of the day to the
+// system's text), asking the system once for a second not yet in it.
+std::string DateTimeText(std::uint64_t fileTime, std::map<int, std::string>* times);
 
 // Shows the view in the tree (files never appear); TreeFilled at the end.
 void FillTree(TSortDisplay& sd, vcl::TTreeView& tree);

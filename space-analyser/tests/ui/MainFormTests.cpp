@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -663,4 +665,32 @@ TEST_F(MainWindow, MenuAndToolbarHintsReachTheStatusBar) {
   StartProgram();
   EXPECT_FALSE(MainForm->ViewStatusMenuItem->Checked());
   EXPECT_FALSE(IsWindowVisible(MainForm->StatusBar->Handle()));
+}
+
+// The time texts kept for a fill equal the system's for every value: times
+// of one day, seconds differing only in milliseconds, midnight, other days,
+// in the default and in a user's own time format.
+TEST(ModifiedText, KeptTimeTextsEqualTheSystems) {
+  auto at = [](WORD y, WORD mo, WORD d, WORD h, WORD mi, WORD s, WORD ms) {
+    SYSTEMTIME st{y, mo, 0, d, h, mi, s, ms};
+    FILETIME ft;
+    SystemTimeToFileTime(&st, &ft);
+    return (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  };
+  const std::vector<std::uint64_t> times = {
+      at(2024, 3, 5, 9, 7, 3, 0),     at(2024, 3, 5, 9, 7, 3, 999), at(2024, 3, 5, 21, 7, 3, 0),
+      at(2024, 3, 5, 0, 0, 0, 0),     at(2024, 3, 5, 0, 0, 0, 1),   at(2024, 3, 5, 23, 59, 59, 500),
+      at(2024, 3, 6, 9, 7, 3, 0),     at(1999, 12, 31, 12, 0, 0, 0), at(2024, 3, 5, 12, 0, 0, 0),
+      at(2024, 3, 6, 0, 0, 0, 0),     at(2024, 3, 5, 0, 0, 1, 0),   at(2024, 3, 5, 9, 7, 3, 0)};
+  char saved[128] = {};
+  GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved, sizeof saved);
+  for (const char* format : {"", "hh.mm.ss tt", "H 'h' m 'm'"}) {
+    if (*format) ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, format));
+    std::map<int, std::string> kept;
+    for (int round = 0; round < 2; ++round)
+      for (std::uint64_t t : times)
+        EXPECT_EQ(display::DateTimeText(t, &kept), display::DateTimeText(t))
+            << "format '" << format << "', round " << round;
+  }
+  SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved);
 }

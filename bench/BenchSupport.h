@@ -19,6 +19,22 @@ inline double Now() {
   return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
 }
 
+// `count` files dir\fileN.dat (every third .txt) in one folder; file i is
+// (i * 7919) % 200000 bytes, spread over the size classes. False when a file
+// cannot be made.
+inline bool MakeFlatFolder(const std::string& dir, int count) {
+  CreateDirectoryA(dir.c_str(), nullptr);
+  for (int i = 0; i < count; ++i) {
+    std::string name = dir + "\\file" + std::to_string(i) + (i % 3 ? ".dat" : ".txt");
+    HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    SetFilePointer(h, (i * 7919) % 200000, nullptr, FILE_BEGIN);
+    SetEndOfFile(h);
+    CloseHandle(h);
+  }
+  return true;
+}
+
 // root\dNNN\subNNN\fileNNNN.dat: `tops` folders of `subs` subfolders of
 // `files` files each; file n (counted over the tree) is sizeOf(n) bytes.
 template <typename SizeOf>

@@ -13,33 +13,13 @@
 #include <string>
 
 #include "bench/analyser-engine/BenchTree.h"
+#include "bench/BenchSupport.h"
 #include "platform/vcl/Forms.h"
 #include "space-analyser/ui/DisplayFill.h"
 #include "space-analyser/ui/MainForm.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
-namespace {
-double Now() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-bool MakeFiles(const std::string& dir, int count) {
-  CreateDirectoryA(dir.c_str(), nullptr);
-  for (int i = 0; i < count; ++i) {
-    std::string name = dir + "\\file" + std::to_string(i) + (i % 3 ? ".dat" : ".txt");
-    HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    // Sizes spread over the size classes.
-    SetFilePointer(h, (i * 7919) % 200000, nullptr, FILE_BEGIN);
-    SetEndOfFile(h);
-    CloseHandle(h);
-  }
-  return true;
-}
-}  // namespace
+using bench::Now;
 
 int main(int argc, char** argv) {
   bool quick = false;
@@ -47,7 +27,7 @@ int main(int argc, char** argv) {
   const bool tree = argc > 1 && !quick;  // a size given: the engine benchmark's tree
   std::string dir = tree ? "T:\\bench" : "T:\\files";
   if (GetFileAttributesA("T:\\") == INVALID_FILE_ATTRIBUTES) dir = "C:\\bench-files";
-  if (tree ? !benchtree::Build(dir, files) : !MakeFiles(dir, static_cast<int>(files))) {
+  if (tree ? !benchtree::Build(dir, files) : !bench::MakeFlatFolder(dir, static_cast<int>(files))) {
     std::printf("cannot create the fixture in %s\n", dir.c_str());
     return 1;
   }

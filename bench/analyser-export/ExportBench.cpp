@@ -8,41 +8,21 @@
 #include <cstring>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "platform/vcl/Forms.h"
 #include "space-analyser/engine/AtomicFile.h"
 #include "space-analyser/output/FileExport.h"
 #include "space-analyser/ui/MainForm.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
 
-namespace {
-double Now() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-bool MakeFiles(const std::string& dir, int count) {
-  CreateDirectoryA(dir.c_str(), nullptr);
-  for (int i = 0; i < count; ++i) {
-    std::string name = dir + "\\file" + std::to_string(i) + (i % 3 ? ".dat" : ".txt");
-    HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    // Sizes spread over the size classes.
-    SetFilePointer(h, (i * 7919) % 200000, nullptr, FILE_BEGIN);
-    SetEndOfFile(h);
-    CloseHandle(h);
-  }
-  return true;
-}
-}  // namespace
+using bench::Now;
 
 int main(int argc, char** argv) {
   bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   int files = quick ? 5000 : 50000;
   std::string dir = "T:\\files";
   if (GetFileAttributesA("T:\\") == INVALID_FILE_ATTRIBUTES) dir = "C:\\bench-files";
-  if (!MakeFiles(dir, files)) {
+  if (!bench::MakeFlatFolder(dir, files)) {
     std::printf("cannot create the fixture in %s\n", dir.c_str());
     return 1;
   }

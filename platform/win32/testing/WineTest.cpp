@@ -352,19 +352,26 @@ bool SetFileTimes(const std::string& path, std::uint64_t lastWrite, std::uint64_
   return ok;
 }
 
+std::string HostPathOf(const std::string& path) {
+  using ToUnix = char*(CDECL*)(LPCWSTR);
+  static const auto toUnix = reinterpret_cast<ToUnix>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+  if (!toUnix) return {};
+  wchar_t wide[MAX_PATH];
+  if (!MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide, MAX_PATH)) return {};
+  char* host = toUnix(wide);
+  if (!host) return {};
+  std::string result = host;
+  HeapFree(GetProcessHeap(), 0, host);
+  return result;
+}
+
 // CreateSymbolicLinkA is a stub in Wine.
 bool UnixSymlink(const std::string& folder, const std::string& name, const std::string& target) {
-  using ToUnix = char*(CDECL*)(LPCWSTR);
-  auto toUnix = reinterpret_cast<ToUnix>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
-  if (!toUnix) return false;
-  wchar_t wide[MAX_PATH];
-  MultiByteToWideChar(CP_UTF8, 0, folder.c_str(), -1, wide, MAX_PATH);
-  char* unixFolder = toUnix(wide);
-  if (!unixFolder) return false;
+  const std::string unixFolder = HostPathOf(folder);
+  if (unixFolder.empty()) return false;
   std::string cmd =
       "\\\\?\\unix\\bin\\ln -s \"" + target + "\" \"" + unixFolder + "/" + name + "\"";
-  HeapFree(GetProcessHeap(), 0, unixFolder);
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};

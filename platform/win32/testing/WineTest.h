@@ -102,6 +102,9 @@ bool MakeDirs(const std::string& path);
 void RemoveTree(const std::string& path);
 // Sets a file's last-write and last-access times (raw UTC file times).
 bool SetFileTimes(const std::string& path, std::uint64_t lastWrite, std::uint64_t lastAccess);
+// The host's (Unix) path of a path of the prefix; empty when Wine cannot
+// give one.
+std::string HostPathOf(const std::string& path);
 // Makes the Unix symlink folder\name -> target (Wine has no Win32 call
 // for it: the host's ln runs through the \\?\unix\ path). False when it
 // could not be made.

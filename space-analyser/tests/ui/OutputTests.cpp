@@ -33,27 +33,13 @@ namespace {
 std::string ReadAll(const std::string& path) { return wintest::ReadFileBytes(path); }
 
 
-// The host's path of a file of the prefix.
-std::string UnixPath(const std::string& path) {
-  using Fn = char*(CDECL*)(LPCWSTR);
-  static auto fn = reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
-  if (!fn) return {};
-  wchar_t w[MAX_PATH];
-  MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, w, MAX_PATH);
-  char* u = fn(w);
-  if (!u) return {};
-  std::string r = u;
-  HeapFree(GetProcessHeap(), 0, u);
-  return r;
-}
-
 // Runs a host shell command (Wine starts host programs by their Unix path);
 // its standard output goes to `output` (a path of the prefix), whose text
 // is returned.
 std::string RunHost(const std::string& command, const std::string& output = "C:\\host-out.txt") {
   DeleteFileA(output.c_str());
   // The output appears whole (moved into place) once the command is done.
-  const std::string out = UnixPath(output);
+  const std::string out = wintest::HostPathOf(output);
   std::string line = "\\\\?\\unix\\bin\\sh -c \"PATH=/usr/local/bin:/usr/bin:/bin; " + command + " > '" + out +
                      ".part' 2>/dev/null; mv '" + out + ".part' '" + out + "'\"";
   STARTUPINFOA si{};
@@ -81,7 +67,7 @@ Job ReadJob() {
   std::string ps;
   wintest::PumpUntil([&] { ps = ReadAll(kJob); return ps.find("%%EOF") != std::string::npos; }, 10000);
   for (std::size_t p = ps.find("%%Page: "); p != std::string::npos; p = ps.find("%%Page: ", p + 1)) ++j.pages;
-  j.text = RunHost("ps2ascii '" + UnixPath(kJob) + "'");
+  j.text = RunHost("ps2ascii '" + wintest::HostPathOf(kJob) + "'");
   return j;
 }
 int Occurrences(const std::string& text, const std::string& what) {
@@ -901,11 +887,11 @@ TEST_F(ImageFiles, ImageMagickSeesEachExportAsWhatItIs) {
   ex.SaveMetafile(*MainForm->FGraphDraw, "C:\\chart.wmf", false, 300, 200);
   ex.SaveMetafile(*MainForm->FGraphDraw, "C:\\chart.emf", true, 300, 200);
   // ImageMagick sees each file as what it is, at the chart's size.
-  std::string bmpId = RunHost("identify -format '%m %w %h %z' '" + UnixPath("C:\\chart.bmp") + "'");
+  std::string bmpId = RunHost("identify -format '%m %w %h %z' '" + wintest::HostPathOf("C:\\chart.bmp") + "'");
   EXPECT_EQ(bmpId, "BMP3 300 200 1") << bmpId;
-  std::string wmfId = RunHost("identify -format '%m' '" + UnixPath("C:\\chart.wmf") + "'");
+  std::string wmfId = RunHost("identify -format '%m' '" + wintest::HostPathOf("C:\\chart.wmf") + "'");
   EXPECT_EQ(wmfId, "WMF") << wmfId;
-  std::string emfId = RunHost("file -b '" + UnixPath("C:\\chart.emf") + "'");
+  std::string emfId = RunHost("file -b '" + wintest::HostPathOf("C:\\chart.emf") + "'");
   EXPECT_NE(emfId.find("Windows Enhanced Metafile"), std::string::npos) << emfId;
 }
 

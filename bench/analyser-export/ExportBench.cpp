@@ -10,7 +10,6 @@
 
 #include "bench/BenchSupport.h"
 #include "platform/vcl/Forms.h"
-#include "space-analyser/engine/AtomicFile.h"
 #include "space-analyser/output/FileExport.h"
 #include "space-analyser/ui/MainForm.h"
 #include "space-analyser/ui/ScanSettingsDlg.h"
@@ -36,7 +35,7 @@ int main(int argc, char** argv) {
   TScanDisk& scan = *MainForm->FScanDisk;
   scan.RootPath = dir;
   scan.FileMask = "*.*";
-  double best_scan = 1e9, best_export = 1e9, best_cells = 1e9;
+  double best_scan = 1e9, best_export = 1e9;
   std::size_t bytes = 0;
   int rounds = quick ? 2 : 3;
   for (int r = 0; r < rounds; ++r) {
@@ -49,27 +48,24 @@ int main(int argc, char** argv) {
     double t1 = Now();
     MainForm->FSortDisplay->BuildView(vkFoldersByTotal);
     MainForm->ShowItem(MainForm->FSortDisplay->Root);
-    // The export as File > Export writes it: the text, whole, into place.
-    // Its first part is making the rows' cells (as showing them all would).
-    double t2 = Now();
-    const int rows = MainForm->ListView->Count();
-    for (int row = 0; row < rows; ++row) MainForm->ListView->Cell(row, 0);
-    double tc = Now();
-    std::string text = TFileExport::ListText(*MainForm->ListView);
+    // The export as File > Export writes it, into place or not at all
+    // (the rows' cells are made as it goes, none kept).
     const std::string target = dir + "-list.txt";
-    TAtomicFile out(target, [&](const char* verb) { return OpenErrorText(target, verb); }, "exp");
-    out.Write(text);
-    out.Commit();
+    double t2 = Now();
+    TFileExport::SaveListText(*MainForm->ListView, target);
     double t3 = Now();
-    best_cells = std::min(best_cells, tc - t2);
-    bytes = text.size();
+    WIN32_FILE_ATTRIBUTE_DATA written{};
+    if (GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &written)) bytes = written.nFileSizeLow;
     best_scan = std::min(best_scan, t1 - t0);
     best_export = std::min(best_export, t3 - t2);
   }
   std::printf("files: %d, list rows: %d, text: %zu bytes\n", files, MainForm->ListView->Count(), bytes);
   std::printf("scan:                %8.3f s\n", best_scan);
-  std::printf("text export:         %8.3f s (of it the rows' cells %.3f s)\n", best_export, best_cells);
-  std::printf("export / scan ratio: %8.3f (target <= 0.2)\n", best_export / best_scan);
+  std::printf("text export:         %8.3f s\n", best_export);
+  // The target is for 50,000 rows; at 5,000 rows the file's fixed steps
+  // (temporary file, flush, move into place) weigh ten times as much.
+  std::printf("export / scan ratio: %8.3f (target <= 0.2%s)\n", best_export / best_scan,
+              quick ? " for 50,000 rows; this is the quick run" : "");
   app.DestroyForms();
   return 0;
 }

@@ -339,12 +339,13 @@ void TListView::Clear() {
 }
 
 void TListView::SetVirtualRows(std::vector<void*> rows, std::function<std::vector<std::string>(int)> rowText,
-                               std::function<int(int)> image) {
+                               std::function<int(int)> image, TCellText cellText) {
   // The control first forgets every row (and its selection), then the new
   // rows replace the old ones: no cell is asked of the old rows after this.
   ListView_SetItemCountEx(Handle(), 0, 0);
   rows_ = std::move(rows);
   rowText_ = std::move(rowText);
+  cellText_ = std::move(cellText);
   image_ = std::move(image);
   images_.assign(rows_.size(), -2);
   cells_.assign(rows_.size(), {});
@@ -362,6 +363,15 @@ const std::string& TListView::Cell(int row, int col) const {
     if (rowText_) cells_[r] = rowText_(row);
   }
   return static_cast<size_t>(col) < cells_[r].size() ? cells_[r][static_cast<size_t>(col)] : empty;
+}
+
+void TListView::AppendCell(int row, int col, std::string& out) const {
+  if (row < 0 || static_cast<size_t>(row) >= rows_.size() || col < 0) return;
+  if (cellsKnown_[static_cast<size_t>(row)] || !cellText_) {
+    out += Cell(row, col);
+    return;
+  }
+  cellText_(row, col, out);
 }
 
 int TListView::AddItem(const std::string& caption, int image, void* data) {

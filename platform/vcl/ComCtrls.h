@@ -136,8 +136,11 @@ class TListView : public TWinControl {
   TListView(TComponent* owner, TWinControl* parent, bool virtualRows = false);
   // Virtual lists: the rows' data, the texts of a row's cells (asked when
   // the row is first shown or read, then kept) and a row's image.
+  // `cellText`, when given, appends one cell's text, the same as rowText's,
+  // to its last argument: AppendCell reads a row once without keeping it.
+  using TCellText = std::function<void(int row, int col, std::string& out)>;
   void SetVirtualRows(std::vector<void*> rows, std::function<std::vector<std::string>(int row)> rowText,
-                      std::function<int(int row)> image);
+                      std::function<int(int row)> image, TCellText cellText = nullptr);
   bool VirtualRows() const { return virtual_; }
   void SetViewStyle(TViewStyle s);
   TViewStyle ViewStyle() const { return style_; }
@@ -174,6 +177,9 @@ class TListView : public TWinControl {
 
   // Text of a cell of a virtual row (made once, when first asked).
   const std::string& Cell(int row, int col) const;
+  // Appends the text of a cell of a virtual row to `out`: a kept one, else
+  // one made by cellText and not kept (Cell when there is no cellText).
+  void AppendCell(int row, int col, std::string& out) const;
 
  protected:
   bool HandleNotify(NMHDR* hdr, LRESULT& result) override;
@@ -188,6 +194,7 @@ class TListView : public TWinControl {
   mutable std::vector<std::vector<std::string>> cells_;  // filled when asked
   mutable std::vector<char> cellsKnown_;
   std::function<std::vector<std::string>(int)> rowText_;
+  TCellText cellText_;
   std::function<int(int)> image_;
   std::string tipBuf_;
   std::wstring wideBuf_;

@@ -82,7 +82,14 @@ std::string FormatThousands(double value) {
   int n;
   if (std::fabs(value) < 9.0e18) {
     // Digits by hand: this runs for every row of a list or an export.
-    long long v = std::llround(value);
+    // Half away from zero, as llround rounds, without its library call:
+    // the fraction after truncation is exact at every magnitude here.
+    long long v = static_cast<long long>(value);
+    const double rest = value - static_cast<double>(v);
+    if (rest >= 0.5)
+      ++v;
+    else if (rest <= -0.5)
+      --v;
     unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     char rev[24];
     int k = 0;

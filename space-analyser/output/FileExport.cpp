@@ -27,6 +27,31 @@ void WriteWhole(const std::string& fileName, const std::string& bytes) {
   file.Commit();
 }
 
+// Rows come in list order, far from the order their nodes were made in:
+// the nodes of the rows a little ahead are fetched early, each step once
+// the step before has arrived, so a row's reading does not wait on memory.
+// (prefetcht0, which every processor since the Pentium III has).
+__attribute__((target("sse"))) void FetchAhead(const vcl::TListView& list, int row, int count) {
+  auto item = [&](int r) { return static_cast<const TDisplayItem*>(list.Data(r)); };
+  if (row + 16 < count) __builtin_prefetch(item(row + 16));
+  if (row + 8 < count) {
+    if (const TDisplayItem* d = item(row + 8)) {
+      __builtin_prefetch(d->Name.data());
+      if (d->DiskItem) {
+        __builtin_prefetch(d->DiskItem);
+        __builtin_prefetch(&d->DiskItem->LastWriteTime);
+      }
+    }
+  }
+  if (row + 4 < count) {
+    const TDisplayItem* d = item(row + 4);
+    if (d && d->DiskItem) {
+      __builtin_prefetch(d->DiskItem->Path.data());
+      __builtin_prefetch(d->DiskItem->Name.data());
+    }
+  }
+}
+
 [[noreturn]] void PictureFailed(const std::string& fileName) {
   throw EEngineError(OpenErrorText(fileName, "create"));
 }
@@ -42,7 +67,10 @@ void DrawChart(TGraphDraw& chart, HDC dc, int width, int height) {
 }  // namespace
 
 std::string TFileExport::RowCell(const vcl::TListView& list, int row, int col) {
-  return list.VirtualRows() ? list.Cell(row, col) : list.ItemText(row, col);
+  if (!list.VirtualRows()) return list.ItemText(row, col);
+  std::string text;
+  list.AppendCell(row, col, text);  // not kept: a print reads every row once
+  return text;
 }
 
 const std::string& TFileExport::RowName(const vcl::TListView& list, int row) {
@@ -52,29 +80,52 @@ const std::string& TFileExport::RowName(const vcl::TListView& list, int row) {
   return item->Kind != ikCollection && item->DiskItem ? item->DiskItem->Path : item->Name;
 }
 
-std::string TFileExport::ListText(const vcl::TListView& list) {
+void TFileExport::WriteListText(const vcl::TListView& list,
+                                const std::function<void(const std::string&)>& sink) {
+  // Lines go out in blocks that stay in the cache, never as one text of
+  // the whole list.
+  const std::size_t block = 64 * 1024;
   std::string out;
-  const int n = list.Count();
-  out.reserve(static_cast<std::size_t>(n) * 82);
-  // The shown cells, without copies for a list of virtual rows.
-  std::string scratch;
-  auto cell = [&](int row, int col) -> const std::string& {
-    if (list.VirtualRows()) return list.Cell(row, col);
-    return scratch = list.ItemText(row, col);
+  out.reserve(block + 1024);
+  // A virtual list's cells are read without being kept.
+  std::string cell;
+  auto column = [&](int row, int col, int width, bool right) {
+    cell.clear();
+    if (list.VirtualRows())
+      list.AppendCell(row, col, cell);
+    else
+      cell = list.ItemText(row, col);
+    AppendPadded(out, cell, width, right, pmCutEnd);
+    out += col == AttrColumn ? "\r\n" : " ";
   };
+  const int n = list.Count();
+  const bool ahead = list.VirtualRows();
   for (int row = 0; row < n; ++row) {
+    if (ahead) FetchAhead(list, row, n);
     AppendPadded(out, RowName(list, row), 26, false, pmCutMiddle);
     out += ' ';
-    AppendPadded(out, cell(row, TypeColumn), 17, false, pmCutEnd);
-    out += ' ';
-    AppendPadded(out, cell(row, SizeColumn), 9, true, pmCutEnd);
-    out += ' ';
-    AppendPadded(out, cell(row, DateColumn), 20, false, pmCutEnd);
-    out += ' ';
-    AppendPadded(out, cell(row, AttrColumn), 4, false, pmCutEnd);
-    out += "\r\n";
+    column(row, TypeColumn, 17, false);
+    column(row, SizeColumn, 9, true);
+    column(row, DateColumn, 20, false);
+    column(row, AttrColumn, 4, false);
+    if (out.size() >= block) {
+      sink(out);
+      out.clear();
+    }
   }
-  return out;
+  if (!out.empty()) sink(out);
+}
+
+std::string TFileExport::ListText(const vcl::TListView& list) {
+  std::string text;
+  WriteListText(list, [&](const std::string& lines) { text += lines; });
+  return text;
+}
+
+void TFileExport::SaveListText(const vcl::TListView& list, const std::string& fileName) {
+  TAtomicFile file(fileName, [&](const char* verb) { return OpenErrorText(fileName, verb); }, "exp");
+  WriteListText(list, [&](const std::string& lines) { file.Write(lines); });
+  file.Commit();
 }
 
 bool TFileExport::ExportList(vcl::TListView& list, vcl::TSaveDialog& dialog) {
@@ -82,7 +133,7 @@ bool TFileExport::ExportList(vcl::TListView& list, vcl::TSaveDialog& dialog) {
   dialog.SetDefaultExt("txt");
   dialog.SetFilter("Text Files (*.txt)|*.txt");
   if (!dialog.Execute()) return false;
-  WriteWhole(dialog.FileName(), ListText(list));
+  SaveListText(list, dialog.FileName());
   return true;
 }
 

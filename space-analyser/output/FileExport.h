@@ -4,6 +4,7 @@
 // metafile or enhanced metafile). Created for one export command. Files are
 // written whole or not at all; failures raise EEngineError with the
 // system's text.
+#include <functional>
 #include <string>
 
 #include "platform/vcl/ComCtrls.h"
@@ -29,8 +30,13 @@ class TFileExport {
   bool ExportList(vcl::TListView& list, vcl::TSaveDialog& dialog);
 
   // The text of the list: every row, in list order, as five columns of
-  // 80 characters in all, each line ending in CR LF.
+  // 80 characters in all, each line ending in CR LF. WriteListText hands
+  // it to `sink` in blocks of whole lines; SaveListText writes it whole
+  // into the file or leaves no file.
   static std::string ListText(const vcl::TListView& list);
+  static void WriteListText(const vcl::TListView& list,
+                            const std::function<void(const std::string&)>& sink);
+  static void SaveListText(const vcl::TListView& list, const std::string& fileName);
   // A row's name text (the full path of a file or folder, a group's name)
   // and the text the list shows in column `col` (2 size, 3 type, 4 date,
   // 5 attributes).

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/vcl/Dialogs.h"
@@ -37,8 +38,6 @@ int RowImage(const TDisplayItem& item) {
   return IsDeleted(item) ? DeletedIcon(item.Kind) : item.ImageIndex;
 }
 
-std::string KBText(std::int64_t bytes) { return FormatKB(bytes) + "KB"; }
-
 std::string LocaleText(bool date, const SYSTEMTIME& st) {
   char buf[128];
   int n = date ? GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buf, sizeof buf)
@@ -46,21 +45,34 @@ std::string LocaleText(bool date, const SYSTEMTIME& st) {
   return n > 0 ? std::string(buf) : std::string();
 }
 
+std::string KBText(std::int64_t bytes) { return FormatKB(bytes) + "KB"; }
+
 // Type names come from the registry; one lookup per extension and fill.
 class TypeCache {
  public:
-  std::string Of(const TDisplayItem& item) {
-    if (item.Kind != ikFile || !item.DiskItem) return item.TypeText();
+  void AppendOf(const TDisplayItem& item, std::string& out) {
+    if (item.Kind != ikFile || !item.DiskItem) {
+      out += item.TypeText();
+      return;
+    }
     // Keyed by the extension as spelt: an unregistered one names the type
     // in its own spelling (".DAT File" beside ".dat File").
-    std::string ext = ExtensionOf(item.DiskItem->Name);
-    auto it = cache_.find(ext);
-    if (it != cache_.end()) return it->second;
-    return cache_[ext] = item.TypeText();
+    const std::string& name = item.DiskItem->Name;
+    std::size_t dot = name.find_last_of(".\\/:");
+    std::string_view ext;
+    if (dot != std::string::npos && name[dot] == '.') ext = std::string_view(name).substr(dot);
+    // Neighbouring rows mostly share their extension.
+    if (!last_ || last_->first != ext) {
+      auto it = cache_.find(ext);
+      if (it == cache_.end()) it = cache_.emplace(std::string(ext), item.TypeText()).first;
+      last_ = &*it;
+    }
+    out += last_->second;
   }
 
  private:
-  std::map<std::string, std::string> cache_;
+  std::map<std::string, std::string, std::less<>> cache_;
+  const std::pair<const std::string, std::string>* last_ = nullptr;
 };
 
 // The caches of one fill: type names, and the time texts by second of the
@@ -70,20 +82,49 @@ struct FillCache {
   std::map<int, std::string> times;
 };
 
-RowCells Cells(const TDisplayItem& item, FillCache* cache) {
-  TypeCache* types = cache ? &cache->types : nullptr;
-  RowCells c;
-  c.name = item.Name;
-  if (item.Kind != ikCollection && item.DiskItem) {
-    const std::string& path = item.DiskItem->Path;
-    auto p = path.find_last_of("\\:");
-    c.location = p == std::string::npos ? std::string() : path.substr(0, p + 1);
+// Appends the text of one cell of a list row (a RowCells column).
+void AppendCell(const TDisplayItem& item, int col, FillCache* cache, std::string& out) {
+  const bool onDisk = item.Kind != ikCollection && item.DiskItem;
+  switch (col) {
+    case kNameColumn:
+      out += item.Name;
+      break;
+    case kLocationColumn:
+      if (onDisk) {
+        const std::string& path = item.DiskItem->Path;
+        auto p = path.find_last_of("\\:");
+        if (p != std::string::npos) out.append(path, 0, p + 1);
+      }
+      break;
+    case kSizeColumn:
+      out += KBText(item.Size);
+      break;
+    case kTypeColumn:
+      if (cache)
+        cache->types.AppendOf(item, out);
+      else
+        out += item.TypeText();
+      break;
+    case kModifiedColumn:
+      if (item.Kind == ikFile && item.DiskItem)
+        AppendDateTimeText(out, item.DiskItem->LastWriteTime, cache ? &cache->times : nullptr);
+      break;
+    case kAttributesColumn:
+      if (onDisk) out += item.AttrText();
+      break;
+    default:
+      break;
   }
-  c.size = KBText(item.Size);
-  c.type = types ? types->Of(item) : item.TypeText();
-  if (item.Kind == ikFile && item.DiskItem)
-    c.modified = DateTimeText(item.DiskItem->LastWriteTime, cache ? &cache->times : nullptr);
-  if (item.Kind != ikCollection && item.DiskItem) c.attributes = item.AttrText();
+}
+
+RowCells Cells(const TDisplayItem& item, FillCache* cache) {
+  RowCells c;
+  AppendCell(item, kNameColumn, cache, c.name);
+  AppendCell(item, kLocationColumn, cache, c.location);
+  AppendCell(item, kSizeColumn, cache, c.size);
+  AppendCell(item, kTypeColumn, cache, c.type);
+  AppendCell(item, kModifiedColumn, cache, c.modified);
+  AppendCell(item, kAttributesColumn, cache, c.attributes);
   return c;
 }
 
@@ -104,9 +145,15 @@ RowCells CellsOf(const TDisplayItem& item) { return Cells(item, nullptr); }
 std::string DateTimeText(std::uint64_t fileTime) { return DateTimeText(fileTime, nullptr); }
 
 std::string DateTimeText(std::uint64_t fileTime, std::map<int, std::string>* times) {
+  std::string s;
+  AppendDateTimeText(s, fileTime, times);
+  return s;
+}
+
+void AppendDateTimeText(std::string& out, std::uint64_t fileTime, std::map<int, std::string>* times) {
   FILETIME ft{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
   SYSTEMTIME st;
-  if (!FileTimeToSystemTime(&ft, &st)) return {};
+  if (!FileTimeToSystemTime(&ft, &st)) return;
   // Rows of one day share the date's text: the system is asked once a day.
   static SYSTEMTIME lastDay{};
   static std::string lastDate;
@@ -115,19 +162,18 @@ std::string DateTimeText(std::uint64_t fileTime, std::map<int, std::string>* tim
     lastDay = st;
     lastDate = LocaleText(true, st);
   }
-  std::string s = lastDate;
+  out += lastDate;
   if (st.wHour || st.wMinute || st.wSecond || st.wMilliseconds) {
-    s += ' ';
+    out += ' ';
     if (!times) {
-      s += LocaleText(false, st);
+      out += LocaleText(false, st);
     } else {
       const int second = st.wHour * 3600 + st.wMinute * 60 + st.wSecond;
       auto it = times->find(second);
       if (it == times->end()) it = times->emplace(second, LocaleText(false, st)).first;
-      s += it->second;
+      out += it->second;
     }
   }
-  return s;
 }
 
 void FillTree(TSortDisplay& sd, vcl::TTreeView& tree) {
@@ -169,6 +215,9 @@ void FillList(vcl::TListView& list, const TDisplayItem& item) {
         [&list](int row) {
           auto* d = static_cast<TDisplayItem*>(list.Data(row));
           return d ? RowImage(*d) : -1;
+        },
+        [&list, cache](int row, int col, std::string& out) {
+          if (auto* d = static_cast<const TDisplayItem*>(list.Data(row))) AppendCell(*d, col, cache.get(), out);
         });
     return;
   }

@@ -18,7 +18,16 @@ TColour SizeColour(std::int64_t size);
 // Image of a deleted item: 34 file, 32 folder or drive, 30 otherwise.
 int DeletedIcon(TItemKind kind);
 
-// The cells of a list row: Name, Location, Size, Type, Modified, Attributes.
+// The cells of a list row: Name, Location, Size, Type, Modified, Attributes
+// (the list's columns 0 to 5).
+enum RowColumn {
+  kNameColumn,
+  kLocationColumn,
+  kSizeColumn,
+  kTypeColumn,
+  kModifiedColumn,
+  kAttributesColumn
+};
 struct RowCells {
   std::string name, location, size, type, modified, attributes;
 };
@@ -29,6 +38,7 @@ std::string DateTimeText(std::uint64_t fileTime);
 // The same, taking the time texts from `times` (seconds of the day to the
 // system's text), asking the system once for a second not yet in it.
 std::string DateTimeText(std::uint64_t fileTime, std::map<int, std::string>* times);
+void AppendDateTimeText(std::string& out, std::uint64_t fileTime, std::map<int, std::string>* times);
 
 // Shows the view in the tree (files never appear); TreeFilled at the end.
 void FillTree(TSortDisplay& sd, vcl::TTreeView& tree);

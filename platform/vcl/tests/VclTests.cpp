@@ -604,6 +604,31 @@ TEST(ListView, RowsColumnsSelectionAndVirtualRows) {
   EXPECT_EQ(vlist->Count(), 0);
   EXPECT_EQ(vlist->NextSelected(-1), -1);
   EXPECT_EQ(vlist->Data(5), nullptr);
+
+  // With a cell function, AppendCell reads a row without keeping it; a row
+  // already kept gives its kept texts.
+  asked = 0;
+  int cellsAsked = 0;
+  vlist->SetVirtualRows(
+      rows, [&](int row) { ++asked; return std::vector<std::string>{"kept" + std::to_string(row), "k"}; },
+      nullptr,
+      [&](int row, int col, std::string& out) {
+        ++cellsAsked;
+        out += (col ? "c" : "cell") + std::to_string(row);
+      });
+  std::string out = ">";
+  vlist->AppendCell(12, 0, out);
+  vlist->AppendCell(12, 1, out);
+  EXPECT_EQ(out, ">cell12c12");
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(cellsAsked, 2);
+  EXPECT_EQ(vlist->ItemText(12), "kept12");
+  out.clear();
+  vlist->AppendCell(12, 1, out);
+  vlist->AppendCell(10000, 0, out);  // past the last row: nothing
+  EXPECT_EQ(out, "k");
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(cellsAsked, 2);
 }
 
 TEST(PageControl, HiddenTabsAndTheActivePage) {

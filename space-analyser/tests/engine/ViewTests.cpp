@@ -333,6 +333,33 @@ TEST(SizeClasses, EdgesOfEveryClassAndImage) {
   EXPECT_EQ(TSortDisplay::IconIndex(ikFolder, 0), 2);
 }
 
+TEST(DisplayTexts, WholeNumbersRoundHalfAwayFromZero) {
+  FormatSettings() = TFormatSettings{};
+  FormatSettings().ThousandSeparator = ",";
+  struct {
+    double value;
+    const char* text;
+  } cases[] = {{0.0, "0"},
+               {0.49999999999999994, "0"},
+               {0.5, "1"},
+               {1.5, "2"},
+               {2.5, "3"},
+               {-0.5, "-1"},
+               {-0.49, "0"},
+               {-2.5, "-3"},
+               {999.5, "1,000"},
+               {1234567.4999, "1,234,567"},
+               {4503599627370495.5, "4,503,599,627,370,496"},  // 2^52 - 0.5
+               {9007199254740993.0, "9,007,199,254,740,992"},  // 2^53 + 1 is not a double
+               {-8.5e18, "-8,500,000,000,000,000,000"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatThousands(c.value), c.text) << c.value;
+  EXPECT_EQ(FormatKB(0), "0");
+  EXPECT_EQ(FormatKB(1), "1");
+  EXPECT_EQ(FormatKB(1024), "1");
+  EXPECT_EQ(FormatKB(1025), "2");
+  FormatSettings() = TFormatSettings{};
+}
+
 TEST(DisplayTexts, AttributeLettersAndExtensions) {
   TDiskItem disk;
   TDisplayItem item;

@@ -442,6 +442,13 @@ TEST_F(Output, TextExportWritesEightyColumnLines) {
   EXPECT_EQ(text, expected);
   std::istringstream lines(text);
   for (std::string l; std::getline(lines, l);) EXPECT_EQ(l.size(), 81u) << l;  // 80 + CR
+  // Rows never shown (the list just filled again, nothing painted) give the
+  // same texts, and the export keeps none of their cells.
+  MainForm->ShowItem(MainForm->FSortDisplay->Root);
+  ASSERT_EQ(MainForm->ListView->Count(), 4);
+  EXPECT_EQ(TFileExport::ListText(*MainForm->ListView), expected);
+  EXPECT_EQ(MainForm->ListView->ItemText(1, TFileExport::DateColumn), "12/31/2023 11:59:58 PM");
+  EXPECT_EQ(TFileExport::ListText(*MainForm->ListView), expected);
 
   // Through the export's save dialog: the file holds exactly those bytes,
   // an existing one replaced.
@@ -530,6 +537,36 @@ TEST_F(Output, GroupRowsAndAnEmptyList) {
   EXPECT_EQ(first.substr(55), std::string(25, ' ') + "\r");
   vcl::TListView empty(nullptr, MainForm);
   EXPECT_EQ(TFileExport::ListText(empty), "");
+}
+
+TEST_F(Output, ALongListIsWrittenWholeInBlocksOfLines) {
+  Start("C:\\ex", 0);
+  // 3,001 rows: the text goes out in several blocks, the last one short.
+  std::vector<TDisplayItem> groups(3001);
+  std::vector<void*> rows;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    groups[i].Name = "group " + std::to_string(i);
+    rows.push_back(&groups[i]);
+  }
+  vcl::TListView list(nullptr, MainForm, true);
+  list.SetVirtualRows(rows, nullptr, nullptr, [](int row, int col, std::string& out) {
+    out += std::to_string(row) + ":" + std::to_string(col);
+  });
+  std::vector<std::size_t> blocks;
+  std::string joined;
+  TFileExport::WriteListText(list, [&](const std::string& lines) {
+    blocks.push_back(lines.size());
+    joined += lines;
+  });
+  ASSERT_GT(blocks.size(), 2u);
+  for (std::size_t b : blocks) EXPECT_EQ(b % 82, 0u) << b;  // whole lines only
+  EXPECT_EQ(joined.size(), 3001u * 82);
+  EXPECT_EQ(joined.substr(2999 * 82, 82),
+            "group 2999                 2999:3               2999:2 2999:4               2...\r\n");
+  EXPECT_EQ(TFileExport::ListText(list), joined);
+  TFileExport::SaveListText(list, "C:\\long.txt");
+  EXPECT_EQ(ReadAll("C:\\long.txt"), joined);
+  list.Clear();
 }
 
 // A metafile played back into a white 24-bit bitmap of w x h; true = dark pixel.

@@ -13,11 +13,9 @@
 #include <string>
 
 #include "bench/analyser-engine/BenchTree.h"
+#include "bench/AnalyserWindow.h"
 #include "bench/BenchSupport.h"
-#include "platform/vcl/Forms.h"
 #include "space-analyser/ui/DisplayFill.h"
-#include "space-analyser/ui/MainForm.h"
-#include "space-analyser/ui/ScanSettingsDlg.h"
 
 using bench::Now;
 
@@ -32,23 +30,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   vcl::TApplication app;
-  app.SetTitle("Cindertallow");
-  app.CreateForm(MainForm);
-  app.CreateForm(ScanSettingsDlg);
-  MainForm->Show();
-  app.ProcessMessages();
-
-  TScanDisk& scan = *MainForm->FScanDisk;
-  scan.RootPath = dir;
-  scan.FileMask = "*.*";
+  TScanDisk& scan = bench::StartMainWindow(app, dir);
   double best_scan = 1e9, best_fill = 1e9, best_tree = 1e9, best_list = 1e9, best_wide = 1e9;
   int rounds = quick || files > 500000 ? 2 : 3;
   int wideRows = 0, rootRows = 0;
   for (int r = 0; r < rounds; ++r) {
-    MainForm->TreeView->Clear();
-    MainForm->ClearView();
-    MainForm->FSortDisplay->Clear();
-    StopRequested = false;
+    bench::ClearForScan();
     double t0 = Now();
     scan.Scan();
     double t1 = Now();

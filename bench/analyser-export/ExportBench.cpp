@@ -8,11 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "bench/AnalyserWindow.h"
 #include "bench/BenchSupport.h"
-#include "platform/vcl/Forms.h"
 #include "space-analyser/output/FileExport.h"
-#include "space-analyser/ui/MainForm.h"
-#include "space-analyser/ui/ScanSettingsDlg.h"
 
 using bench::Now;
 
@@ -26,23 +24,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   vcl::TApplication app;
-  app.SetTitle("Cindertallow");
-  app.CreateForm(MainForm);
-  app.CreateForm(ScanSettingsDlg);
-  MainForm->Show();
-  app.ProcessMessages();
-
-  TScanDisk& scan = *MainForm->FScanDisk;
-  scan.RootPath = dir;
-  scan.FileMask = "*.*";
+  TScanDisk& scan = bench::StartMainWindow(app, dir);
   double best_scan = 1e9, best_export = 1e9;
   std::size_t bytes = 0;
   int rounds = quick ? 2 : 3;
   for (int r = 0; r < rounds; ++r) {
-    MainForm->TreeView->Clear();
-    MainForm->ClearView();
-    MainForm->FSortDisplay->Clear();
-    StopRequested = false;
+    bench::ClearForScan();
     double t0 = Now();
     scan.Scan();
     double t1 = Now();

@@ -366,6 +366,10 @@ const std::string& TListView::Cell(int row, int col) const {
 }
 
 void TListView::AppendCell(int row, int col, std::string& out) const {
+  if (!virtual_) {
+    out += ItemText(row, col);
+    return;
+  }
   if (row < 0 || static_cast<size_t>(row) >= rows_.size() || col < 0) return;
   if (cellsKnown_[static_cast<size_t>(row)] || !cellText_) {
     out += Cell(row, col);

@@ -177,7 +177,7 @@ class TListView : public TWinControl {
 
   // Text of a cell of a virtual row (made once, when first asked).
   const std::string& Cell(int row, int col) const;
-  // Appends the text of a cell of a virtual row to `out`: a kept one, else
+  // Appends the text of a cell to `out`; of a virtual row a kept one, else
   // one made by cellText and not kept (Cell when there is no cellText).
   void AppendCell(int row, int col, std::string& out) const;
 

@@ -21,8 +21,13 @@ std::string WithExtension(const std::string& name, const char* ext) {
   return name.substr(0, dot) + ext;
 }
 
+// An export's file, written whole into place or not at all.
+TAtomicFile ExportFile(const std::string& fileName) {
+  return TAtomicFile(fileName, [fileName](const char* verb) { return OpenErrorText(fileName, verb); }, "exp");
+}
+
 void WriteWhole(const std::string& fileName, const std::string& bytes) {
-  TAtomicFile file(fileName, [&](const char* verb) { return OpenErrorText(fileName, verb); }, "exp");
+  TAtomicFile file = ExportFile(fileName);
   file.Write(bytes);
   file.Commit();
 }
@@ -30,7 +35,7 @@ void WriteWhole(const std::string& fileName, const std::string& bytes) {
 // Rows come in list order, far from the order their nodes were made in:
 // the nodes of the rows a little ahead are fetched early, each step once
 // the step before has arrived, so a row's reading does not wait on memory.
-// (prefetcht0, which every processor since the Pentium III has).
+// The hints are SSE instructions (every processor since the Pentium III).
 __attribute__((target("sse"))) void FetchAhead(const vcl::TListView& list, int row, int count) {
   auto item = [&](int r) { return static_cast<const TDisplayItem*>(list.Data(r)); };
   if (row + 16 < count) __builtin_prefetch(item(row + 16));
@@ -67,7 +72,6 @@ void DrawChart(TGraphDraw& chart, HDC dc, int width, int height) {
 }  // namespace
 
 std::string TFileExport::RowCell(const vcl::TListView& list, int row, int col) {
-  if (!list.VirtualRows()) return list.ItemText(row, col);
   std::string text;
   list.AppendCell(row, col, text);  // not kept: a print reads every row once
   return text;
@@ -91,10 +95,7 @@ void TFileExport::WriteListText(const vcl::TListView& list,
   std::string cell;
   auto column = [&](int row, int col, int width, bool right) {
     cell.clear();
-    if (list.VirtualRows())
-      list.AppendCell(row, col, cell);
-    else
-      cell = list.ItemText(row, col);
+    list.AppendCell(row, col, cell);
     AppendPadded(out, cell, width, right, pmCutEnd);
     out += col == AttrColumn ? "\r\n" : " ";
   };
@@ -123,7 +124,7 @@ std::string TFileExport::ListText(const vcl::TListView& list) {
 }
 
 void TFileExport::SaveListText(const vcl::TListView& list, const std::string& fileName) {
-  TAtomicFile file(fileName, [&](const char* verb) { return OpenErrorText(fileName, verb); }, "exp");
+  TAtomicFile file = ExportFile(fileName);
   WriteListText(list, [&](const std::string& lines) { file.Write(lines); });
   file.Commit();
 }

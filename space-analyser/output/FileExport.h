@@ -10,6 +10,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "space-analyser/engine/GraphDraw.h"
+#include "space-analyser/ui/DisplayFill.h"
 
 class TFileExport {
  public:
@@ -42,5 +43,10 @@ class TFileExport {
   // 5 attributes).
   static const std::string& RowName(const vcl::TListView& list, int row);
   static std::string RowCell(const vcl::TListView& list, int row, int col);
-  enum { SizeColumn = 2, TypeColumn = 3, DateColumn = 4, AttrColumn = 5 };
+  enum {
+    SizeColumn = display::kSizeColumn,
+    TypeColumn = display::kTypeColumn,
+    DateColumn = display::kModifiedColumn,
+    AttrColumn = display::kAttributesColumn
+  };
 };

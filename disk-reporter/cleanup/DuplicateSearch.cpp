@@ -53,9 +53,7 @@ long StdioDupReader::Read(void* buffer, std::size_t bytes) {
 #ifdef _WIN32
 namespace {
 
-HANDLE OsHandle(std::FILE* file) {
-  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-}
+HANDLE OsHandle(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); }
 
 // The file index alone, from the native call: GetFileInformationByHandle
 // also asks for the volume, which under Wine costs about 0.2 ms a file.
@@ -265,8 +263,8 @@ void DuplicateSearch::JoinGroup(DupGroup& group, const DupFileRef& f, IDupReader
       }
     }
     // Without both volumes known, an equal index counts as the same file.
-    if (known.serialState != DupFileIdentity::kKnown ||
-        id.serialState != DupFileIdentity::kKnown || known.nSerial == id.nSerial)
+    if (known.serialState != DupFileIdentity::kKnown || id.serialState != DupFileIdentity::kKnown ||
+        known.nSerial == id.nSerial)
       return;
   }
   group.members.push_back(f);

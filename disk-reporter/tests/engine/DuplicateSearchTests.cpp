@@ -25,7 +25,7 @@ class FakeDrives : public IScanFileSystem, public IDupReader {
     std::uint64_t listedSize;
     long failAfter = -1;  // a read error once this many bytes were read
     bool locked = false;
-    std::uint64_t index = 0;  // the file's index on its volume (0 unknown)
+    std::uint64_t index = 0;   // the file's index on its volume (0 unknown)
     std::uint64_t serial = 0;  // its volume's serial number
     bool serialKnown = true;
   };
@@ -33,7 +33,7 @@ class FakeDrives : public IScanFileSystem, public IDupReader {
   std::vector<std::string> order;     // paths as given, listing order
   std::vector<std::string> opened;
   std::vector<std::string> serialsAsked;  // paths whose volume serial was asked
-  std::vector<std::string> links;  // folder paths ("C:\\J") listed as reparse points
+  std::vector<std::string> links;         // folder paths ("C:\\J") listed as reparse points
 
   void Add(const std::string& path, const std::string& bytes) { AddSized(path, bytes, bytes.size()); }
   void AddSized(const std::string& path, const std::string& bytes, std::uint64_t listed) {

@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
               static_cast<double>(total) / 1e6, quick ? " [quick]" : "", digested.size(),
               static_cast<double>(bytes) / 1e6, rows);
   std::printf("whole search %.3f s, bare read and digest loop %.3f s\n", search, bare);
-  std::printf("search / bare loop: %.2f (target at most 1.3 on the full tree)\n", search / bare);
+  std::printf("search / bare loop: %.2f (target at most 1.2 on the full tree)\n", search / bare);
   for (const FixtureFile& f : plan) DeleteFileA(f.path.c_str());
   return 0;
 }

@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+#include <winternl.h>
 #else
 #include <sys/stat.h>
 #endif
@@ -49,17 +50,62 @@ long StdioDupReader::Read(void* buffer, std::size_t bytes) {
   return static_cast<long>(n);
 }
 
+#ifdef _WIN32
+namespace {
+
+HANDLE OsHandle(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); }
+
+// The file index alone, from the native call: GetFileInformationByHandle
+// also asks for the volume, which under Wine costs about 0.2 ms a file.
+using QueryInformationFileFn = NTSTATUS(WINAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, int);
+constexpr int kFileInternalInformation = 6;
+
+QueryInformationFileFn QueryInformationFile() {
+  static const QueryInformationFileFn fn = [] {
+    const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");  // absent on Windows 9x
+    return ntdll ? reinterpret_cast<QueryInformationFileFn>(
+                       ::GetProcAddress(ntdll, "NtQueryInformationFile"))
+                 : nullptr;
+  }();
+  return fn;
+}
+
+}  // namespace
+#endif
+
 std::uint64_t StdioDupReader::FileIndex() {
   if (!m_file) return 0;
 #ifdef _WIN32
+  const HANDLE h = OsHandle(m_file);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  if (const QueryInformationFileFn query = QueryInformationFile()) {
+    IO_STATUS_BLOCK io{};
+    LARGE_INTEGER index{};
+    if (query(h, &io, &index, sizeof index, kFileInternalInformation) >= 0)
+      return static_cast<std::uint64_t>(index.QuadPart);
+  }
   BY_HANDLE_FILE_INFORMATION info;
-  const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(m_file)));
-  if (h == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(h, &info)) return 0;
+  if (!::GetFileInformationByHandle(h, &info)) return 0;
   return (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
 #else
   struct stat st;
   return ::fstat(fileno(m_file), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
 #endif
+}
+
+bool StdioDupReader::VolumeSerial(std::uint64_t* serial) {
+  if (!m_file) return false;
+#ifdef _WIN32
+  BY_HANDLE_FILE_INFORMATION info;
+  const HANDLE h = OsHandle(m_file);
+  if (h == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(h, &info)) return false;
+  *serial = info.dwVolumeSerialNumber;
+#else
+  struct stat st;
+  if (::fstat(fileno(m_file), &st) != 0) return false;
+  *serial = static_cast<std::uint64_t>(st.st_dev);
+#endif
+  return true;
 }
 
 void StdioDupReader::Close() {
@@ -153,10 +199,12 @@ bool DuplicateSearch::TakeFile(const DupFileRef& f, const std::string& windowsDi
   return true;
 }
 
-bool DuplicateSearch::DigestFile(IDupReader& reader, const char* path, std::uint64_t expectedSize,
-                                 std::uint8_t digest[kMd5DigestSize], std::uint64_t* fileIndex) {
-  if (!reader.Open(path)) return false;
-  if (fileIndex) *fileIndex = reader.FileIndex();
+namespace {
+
+// MD5 of the file open in `reader`, read from where it stands to its end;
+// false on a read error or when the bytes read differ from `expectedSize`.
+bool DigestOpenFile(IDupReader& reader, std::uint64_t expectedSize,
+                    std::uint8_t digest[kMd5DigestSize]) {
   Md5Context ctx;
   Md5Init(ctx);
   std::uint8_t block[4096];
@@ -176,9 +224,51 @@ bool DuplicateSearch::DigestFile(IDupReader& reader, const char* path, std::uint
       break;
     }
   }
-  reader.Close();
   Md5Final(digest, ctx);
   return ok && total == expectedSize;
+}
+
+}  // namespace
+
+bool DuplicateSearch::DigestFile(IDupReader& reader, const char* path, std::uint64_t expectedSize,
+                                 std::uint8_t digest[kMd5DigestSize]) {
+  if (!reader.Open(path)) return false;
+  const bool ok = DigestOpenFile(reader, expectedSize, digest);
+  reader.Close();
+  return ok;
+}
+
+void DuplicateSearch::JoinGroup(DupGroup& group, const DupFileRef& f, IDupReader& reader) {
+  // A member met again through another path or drive (a hard link, a
+  // substituted or mapped drive) is no copy of itself: deleting either would
+  // delete both. It has a member's index on that member's volume; an equal
+  // index on another volume is a copy. The volume is asked only then.
+  DupFileIdentity id;
+  id.nIndex = reader.FileIndex();
+  bool indexMet = false;
+  for (const DupFileIdentity& known : group.identities)
+    indexMet |= id.nIndex != 0 && known.nIndex == id.nIndex;
+  if (indexMet)
+    id.serialState =
+        reader.VolumeSerial(&id.nSerial) ? DupFileIdentity::kKnown : DupFileIdentity::kUnknown;
+  reader.Close();
+  for (std::size_t m = 0; indexMet && m < group.members.size(); ++m) {
+    DupFileIdentity& known = group.identities[m];
+    if (known.nIndex != id.nIndex) continue;
+    if (known.serialState == DupFileIdentity::kNotAsked) {
+      known.serialState = DupFileIdentity::kUnknown;
+      if (reader.Open(FilePath(group.members[m]).c_str())) {
+        if (reader.VolumeSerial(&known.nSerial)) known.serialState = DupFileIdentity::kKnown;
+        reader.Close();
+      }
+    }
+    // Without both volumes known, an equal index counts as the same file.
+    if (known.serialState != DupFileIdentity::kKnown || id.serialState != DupFileIdentity::kKnown ||
+        known.nSerial == id.nSerial)
+      return;
+  }
+  group.members.push_back(f);
+  group.identities.push_back(id);
 }
 
 DupOutcome DuplicateSearch::MatchDuplicates(IDupReader& reader, IDupProgress& progress,
@@ -248,8 +338,11 @@ DupOutcome DuplicateSearch::MatchDuplicates(IDupReader& reader, IDupProgress& pr
       for (const DupFileRef& f : entry.members) {
         if (!TakeFile(f, windowsDirLower, includeWindows)) continue;
         std::uint8_t digest[kMd5DigestSize];
-        std::uint64_t fileIndex = 0;
-        if (!DigestFile(reader, FilePath(f).c_str(), entry.nSize, digest, &fileIndex)) continue;
+        if (!reader.Open(FilePath(f).c_str())) continue;
+        if (!DigestOpenFile(reader, entry.nSize, digest)) {
+          reader.Close();
+          continue;
+        }
         DupGroup* group = nullptr;
         for (DupGroup& g : groups)
           if (std::memcmp(g.digest, digest, kMd5DigestSize) == 0) {
@@ -261,14 +354,7 @@ DupOutcome DuplicateSearch::MatchDuplicates(IDupReader& reader, IDupProgress& pr
           group = &groups.back();
           std::memcpy(group->digest, digest, kMd5DigestSize);
         }
-        // A member's own file met again through another path or drive (a
-        // hard link, a substituted or mapped drive) is no copy of it:
-        // deleting either would delete both.
-        bool seen = false;
-        for (std::uint64_t known : group->fileIndexes) seen |= fileIndex != 0 && known == fileIndex;
-        if (seen) continue;
-        group->members.push_back(f);
-        group->fileIndexes.push_back(fileIndex);
+        JoinGroup(*group, f, reader);
       }
       for (const DupGroup& g : groups) {
         if (g.members.size() < 2) continue;
@@ -281,6 +367,7 @@ DupOutcome DuplicateSearch::MatchDuplicates(IDupReader& reader, IDupProgress& pr
     progress.SetPhasePos(100);
     closePhase();
   } catch (const std::bad_alloc&) {
+    reader.Close();
     closePhase();
     m_rows.clear();
     return DupOutcome::kOutOfMemory;

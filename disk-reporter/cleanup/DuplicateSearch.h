@@ -22,8 +22,14 @@ class IDupReader {
   // Bytes read into `buffer` (0 at the end), or -1 on a read error.
   virtual long Read(void* buffer, std::size_t bytes) = 0;
   // The open file's index on its volume, the same through every path and
-  // drive that leads to it; 0 when unknown.
+  // drive that leads to it; 0 when unknown. Asked of every digested file,
+  // so it must be cheap.
   virtual std::uint64_t FileIndex() { return 0; }
+  // The serial number of the volume that holds the open file, as the system
+  // reports it for that file; false when unknown. Asked only of files whose
+  // digest and index equal another's: under Wine it costs a round trip to
+  // the mount manager.
+  virtual bool VolumeSerial(std::uint64_t* serial) { return false; }
   virtual void Close() = 0;
 };
 
@@ -35,6 +41,7 @@ class StdioDupReader : public IDupReader {
   bool Open(const char* path) override;
   long Read(void* buffer, std::size_t bytes) override;
   std::uint64_t FileIndex() override;
+  bool VolumeSerial(std::uint64_t* serial) override;
   void Close() override;
 
  private:
@@ -79,12 +86,21 @@ struct DupSizeEntry {
   std::vector<DupFileRef> members;
 };
 
+// Who a group member is on disk: its file index (0 unknown) and, once asked,
+// its volume's serial number.
+struct DupFileIdentity {
+  enum SerialState : std::uint8_t { kNotAsked, kKnown, kUnknown };
+  std::uint64_t nIndex = 0;
+  std::uint64_t nSerial = 0;
+  SerialState serialState = kNotAsked;
+};
+
 // Phase 2: files of one size with one digest, in the order they were met,
-// with the file index of each (0 unknown).
+// with the identity of each.
 struct DupGroup {
   std::uint8_t digest[kMd5DigestSize];
   std::vector<DupFileRef> members;
-  std::vector<std::uint64_t> fileIndexes;
+  std::vector<DupFileIdentity> identities;
 };
 
 // One result row: a member of a group of two or more; consecutive rows of
@@ -132,10 +148,9 @@ class DuplicateSearch {
 
   // MD5 of the whole file; false when it cannot be opened, a read fails or
   // the bytes read differ from `expectedSize` (a file that changed or could
-  // be read only in part gets no digest). `fileIndex`, when given, receives
-  // the reader's index of the file.
+  // be read only in part gets no digest).
   static bool DigestFile(IDupReader& reader, const char* path, std::uint64_t expectedSize,
-                         std::uint8_t digest[kMd5DigestSize], std::uint64_t* fileIndex = nullptr);
+                         std::uint8_t digest[kMd5DigestSize]);
 
   std::vector<std::unique_ptr<DupVolume>> m_volumes;
   std::vector<DupRow> m_rows;
@@ -144,6 +159,9 @@ class DuplicateSearch {
 
  private:
   bool TakeFile(const DupFileRef& f, const std::string& windowsDirLower, bool includeWindows);
+  // Adds the file open in `reader` to `group` unless it is a member already
+  // reached through another path; closes the file.
+  void JoinGroup(DupGroup& group, const DupFileRef& f, IDupReader& reader);
 
   ScanAllocator m_alloc;
 };

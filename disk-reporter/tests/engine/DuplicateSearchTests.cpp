@@ -25,12 +25,15 @@ class FakeDrives : public IScanFileSystem, public IDupReader {
     std::uint64_t listedSize;
     long failAfter = -1;  // a read error once this many bytes were read
     bool locked = false;
-    std::uint64_t index = 0;  // the file's index on its volume (0 unknown)
+    std::uint64_t index = 0;   // the file's index on its volume (0 unknown)
+    std::uint64_t serial = 0;  // its volume's serial number
+    bool serialKnown = true;
   };
   std::map<std::string, File> files;  // by upper-cased path, in insertion order below
   std::vector<std::string> order;     // paths as given, listing order
   std::vector<std::string> opened;
-  std::vector<std::string> links;  // folder paths ("C:\\J") listed as reparse points
+  std::vector<std::string> serialsAsked;  // paths whose volume serial was asked
+  std::vector<std::string> links;         // folder paths ("C:\\J") listed as reparse points
 
   void Add(const std::string& path, const std::string& bytes) { AddSized(path, bytes, bytes.size()); }
   void AddSized(const std::string& path, const std::string& bytes, std::uint64_t listed) {
@@ -80,6 +83,7 @@ class FakeDrives : public IScanFileSystem, public IDupReader {
     if (it == files.end() || it->second.locked) return false;
     opened.push_back(path);
     reading_ = &it->second;
+    readingPath_ = path;
     readPos_ = 0;
     return true;
   }
@@ -92,6 +96,11 @@ class FakeDrives : public IScanFileSystem, public IDupReader {
     return static_cast<long>(n);
   }
   std::uint64_t FileIndex() override { return reading_->index; }
+  bool VolumeSerial(std::uint64_t* serial) override {
+    serialsAsked.push_back(readingPath_);
+    *serial = reading_->serial;
+    return reading_->serialKnown;
+  }
   void Close() override { reading_ = nullptr; }
 
  private:
@@ -110,6 +119,7 @@ class FakeDrives : public IScanFileSystem, public IDupReader {
   std::vector<Entry> entries_;
   std::size_t pos_ = 0;
   File* reading_ = nullptr;
+  std::string readingPath_;
   std::size_t readPos_ = 0;
 };
 
@@ -218,33 +228,63 @@ TEST(DuplicateSearch, AFileThatChangedSinceTheScanIsNotOffered) {
 
 // One file reached through two paths (a hard link, or a drive that is a
 // folder of another) is listed once: offered as its own copy, deleting the
-// "copy" would delete the only one.
-TEST(DuplicateSearch, OneFileReachedTwiceIsNoCopyOfItself) {
+// "copy" would delete the only one. It has one index on one volume; copies
+// on two volumes may have equal indexes (two tmpfs mounts, cloned volumes)
+// and are listed. The volume is asked only of files whose index repeats.
+TEST(DuplicateSearch, OneFileReachedTwiceIsNoCopyOfItselfACopyOnAnotherVolumeIs) {
+  constexpr std::uint64_t kUnknown = ~0ull;  // the volume serial cannot be had
+  struct F {
+    const char* path;
+    std::uint64_t index;
+    std::uint64_t serial;
+  };
   const struct {
     const char* name;
-    bool copy;                           // C:\b.bin, a real copy, is there
-    std::vector<std::uint64_t> indexes;  // of C:\a.bin, D:\sub\a.bin, C:\b.bin
+    std::vector<F> files;  // all with the same bytes
     std::vector<std::string> rows;
+    std::vector<std::string> serialsAsked;
   } cases[] = {
-      {"one file on two drives, no copy", false, {7, 7, 0}, {}},
-      {"one file on two drives and a real copy", true, {7, 7, 8},
-       {"C:\\a.bin|0|0", "C:\\b.bin|0|0"}},
-      {"three files", true, {7, 9, 8},
-       {"C:\\a.bin|0|0", "C:\\b.bin|0|0", "D:\\sub\\a.bin|0|0"}},
-      {"indexes unknown", true, {0, 0, 0},
-       {"C:\\a.bin|0|0", "C:\\b.bin|0|0", "D:\\sub\\a.bin|0|0"}},
+      {"one file on two drives, no copy",
+       {{"C:\\a.bin", 7, 5}, {"D:\\sub\\a.bin", 7, 5}},
+       {},
+       {"D:\\sub\\a.bin", "C:\\a.bin"}},
+      {"one file on two drives and a real copy",
+       {{"C:\\a.bin", 7, 5}, {"D:\\sub\\a.bin", 7, 5}, {"C:\\b.bin", 8, 5}},
+       {"C:\\a.bin|0|0", "C:\\b.bin|0|0"},
+       {"D:\\sub\\a.bin", "C:\\a.bin"}},
+      {"three files", {{"C:\\a.bin", 7, 5}, {"D:\\sub\\a.bin", 9, 5}, {"C:\\b.bin", 8, 5}},
+       {"C:\\a.bin|0|0", "C:\\b.bin|0|0", "D:\\sub\\a.bin|0|0"},
+       {}},
+      {"indexes unknown", {{"C:\\a.bin", 0, 5}, {"D:\\sub\\a.bin", 0, 5}, {"C:\\b.bin", 0, 5}},
+       {"C:\\a.bin|0|0", "C:\\b.bin|0|0", "D:\\sub\\a.bin|0|0"},
+       {}},
+      {"copies on two volumes with equal indexes",
+       {{"C:\\a.bin", 7, 5}, {"D:\\sub\\a.bin", 7, 6}},
+       {"C:\\a.bin|0|0", "D:\\sub\\a.bin|0|0"},
+       {"D:\\sub\\a.bin", "C:\\a.bin"}},
+      {"equal indexes, one volume unknown: taken for one file",
+       {{"C:\\a.bin", 7, 5}, {"D:\\sub\\a.bin", 7, kUnknown}},
+       {},
+       {"D:\\sub\\a.bin", "C:\\a.bin"}},
+      {"a copy on another volume, then the first file again through a third path",
+       {{"C:\\a.bin", 7, 5}, {"D:\\a.bin", 7, 6}, {"E:\\a.bin", 7, 6}},
+       {"C:\\a.bin|0|0", "D:\\a.bin|0|0"},
+       {"D:\\a.bin", "C:\\a.bin", "E:\\a.bin"}},
   };
   for (const auto& c : cases) {
     FakeDrives d;
-    const std::string paths[] = {"C:\\a.bin", "D:\\sub\\a.bin", "C:\\b.bin"};
-    for (int i = 0; i < (c.copy ? 3 : 2); ++i) {
-      d.Add(paths[i], Bytes('s', 700));
-      d.files[Upper(paths[i])].index = c.indexes[i];
+    for (const F& f : c.files) {
+      d.Add(f.path, Bytes('s', 700));
+      FakeDrives::File& file = d.files[Upper(f.path)];
+      file.index = f.index;
+      file.serial = f.serial;
+      file.serialKnown = f.serial != kUnknown;
     }
     Search s;
-    ASSERT_TRUE(s.Scan(d, "CD"));
+    ASSERT_TRUE(s.Scan(d, "CDE"));
     ASSERT_EQ(DupOutcome::kDone, s.search.MatchDuplicates(d, s.progress, "", false));
     EXPECT_EQ(s.Rows(), c.rows) << c.name;
+    EXPECT_EQ(d.serialsAsked, c.serialsAsked) << c.name;
   }
 }
 

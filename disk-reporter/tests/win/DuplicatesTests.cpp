@@ -43,6 +43,10 @@ const char* const kFreeingNotice =
     "Press OK to start freeing memory structures.\r\nThis could take several seconds.";
 
 constexpr std::uint32_t kFinderDrives = 0x7D;  // A: C: D: E: F: G:
+// Added by two-volume-drives.sh: S: and T: one folder, M: and N: two tmpfs
+// mounts (only when it could mount them).
+constexpr std::uint32_t kTwinDrives =
+    1u << ('M' - 'A') | 1u << ('N' - 'A') | 1u << ('S' - 'A') | 1u << ('T' - 'A');
 constexpr std::uint32_t kFinderCfg = CFG_KEEP_SUBST | CFG_DETECT_CD | CFG_NETWORK_ASKED;
 
 // `n` bytes of a pattern chosen by `seed`; `last` replaces the final byte.
@@ -63,8 +67,8 @@ bool PutBytes(const std::string& path, const std::string& bytes) {
   return wintest::WriteTextFile(path, bytes);
 }
 
-void BuildVolumes() {
-  g_dwDrives = kFinderDrives;
+void BuildVolumes(std::uint32_t drives = kFinderDrives) {
+  g_dwDrives = drives;
   g_dwCfgVal1 = kFinderCfg;
   g_VolumeList.BuildVolumeList();
   g_VolumeList.RefreshVolumeSizes();
@@ -479,22 +483,68 @@ TEST_F(Finder, SearchesCAndDAndListsEachGroupOfIdenticalFilesInOneShade) {
   DeleteFileA(inWindows.c_str());
 }
 
-// One file reached through two drives (here a hard link from D: to F:, as a
-// substituted or mapped drive shows it) is no copy of itself: offering it
-// would let Base Select and Delete remove the only copy.
+// One file reached through two paths is no copy of itself: offering it
+// would let Base Select and Delete remove the only copy. Here a hard link on
+// one drive, and one folder reached through two drives (S: and T:, as a
+// substituted or mapped drive shows it).
 TEST_F(Finder, AFileReachedThroughTwoDrivesIsNoCopyOfItself) {
-  ClearDrive('F');
+  BuildVolumes(kFinderDrives | kTwinDrives);
+  const struct {
+    const char* volumes;
+    const char* file;
+    const char* again;  // the same file through another path
+    const char* copy;   // a real copy, met after both
+  } cases[] = {
+      {"D", "D:\\linked.dat", "D:\\sub\\linked.dat", "D:\\sub\\deeper\\copy.dat"},
+      {"ST", "S:\\shared.dat", "T:\\shared.dat", "S:\\sub\\copy.dat"},
+  };
   const std::string data = Pattern(7777, 41);
-  ASSERT_TRUE(PutBytes("D:\\linked.dat", data));
-  ASSERT_TRUE(CreateHardLinkA("F:\\linked.dat", "D:\\linked.dat", nullptr));
-  EXPECT_FALSE(Open("DF"));
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"No duplicate files found."}));
+  for (const auto& c : cases) {
+    ClearDrive(c.file[0]);
+    ASSERT_TRUE(PutBytes(c.file, data));
+    if (c.again[0] == c.file[0]) {
+      wintest::MakeDirs(std::string(c.again).substr(0, std::string(c.again).rfind('\\')));
+      ASSERT_TRUE(CreateHardLinkA(c.again, c.file, nullptr));
+    }
+    ASSERT_NE(GetFileAttributesA(c.again), INVALID_FILE_ATTRIBUTES) << c.again;
+    EXPECT_FALSE(Open(c.volumes)) << c.file;
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"No duplicate files found."})) << c.file;
 
-  // With a real copy beside it, the copy and the file are listed, once each.
-  ASSERT_TRUE(PutBytes("D:\\sub\\copy.dat", data));
-  ASSERT_TRUE(Open("DF"));
-  EXPECT_EQ(Paths(), (std::vector<std::string>{"D:\\linked.dat", "D:\\sub\\copy.dat"}));
-  ClearDrive('F');
+    // With a real copy beside it, the copy and the file are listed, once each.
+    ASSERT_TRUE(PutBytes(c.copy, data));
+    ASSERT_TRUE(Open(c.volumes)) << c.file;
+    EXPECT_EQ(Paths(), (std::vector<std::string>{c.file, c.copy}));
+    ClearDrive(c.file[0]);
+  }
+}
+
+// Copies on two volumes may have equal file indexes (two tmpfs mounts here;
+// cloned volumes on Windows): told apart by their volumes, both are listed.
+TEST_F(Finder, CopiesOnTwoVolumesWithEqualFileIndexesAreBothListed) {
+  if (GetFileAttributesA("M:\\") == INVALID_FILE_ATTRIBUTES ||
+      GetFileAttributesA("N:\\") == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "M: and N: are two tmpfs mounts that two-volume-drives.sh makes as root";
+  BuildVolumes(kFinderDrives | kTwinDrives);
+  const std::string data = Pattern(5555, 43);
+  ASSERT_TRUE(PutBytes("M:\\twin.dat", data));
+  ASSERT_TRUE(PutBytes("N:\\twin.dat", data));
+  auto info = [](const char* path) {
+    BY_HANDLE_FILE_INFORMATION i = {};
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE) << path;
+    EXPECT_TRUE(GetFileInformationByHandle(h, &i)) << path;
+    CloseHandle(h);
+    return i;
+  };
+  const BY_HANDLE_FILE_INFORMATION m = info("M:\\twin.dat"), n = info("N:\\twin.dat");
+  ASSERT_EQ(m.nFileIndexLow, n.nFileIndexLow) << "the fixture needs equal indexes";
+  ASSERT_EQ(m.nFileIndexHigh, n.nFileIndexHigh);
+  ASSERT_NE(m.dwVolumeSerialNumber, n.dwVolumeSerialNumber);
+
+  ASSERT_TRUE(Open("MN"));
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"M:\\twin.dat", "N:\\twin.dat"}));
+  DeleteFileA("M:\\twin.dat");
+  DeleteFileA("N:\\twin.dat");
 }
 
 TEST_F(Finder, BaseSelectAskedTwiceKeepsOneCopyOfEveryGroupBeforeAndAfterADelete) {

@@ -548,10 +548,10 @@ TEST_F(AnalysisWindow, AToolKeepsTheWindowDisabledAndOpenUntilItIsDone) {
     catcher.Ignore(w);
     catcher.answerFor = [&](HWND box, const wintest::MessageBoxCatcher::Box& b) {
       const bool picker = ::GetDlgItem(box, IDC_DUPES_PICK_LIST) != nullptr;
-      const std::string what = picker                                 ? "picker"
-                               : ::GetDlgItem(box, IDC_CLEAN_LIST)    ? "DiskClean"
-                               : b.text.find("will spot") != std::string::npos ? "explanation"
-                                                                                : b.text;
+      std::string what = b.text;
+      if (picker) what = "picker";
+      else if (::GetDlgItem(box, IDC_CLEAN_LIST)) what = "DiskClean";
+      else if (b.text.find("will spot") != std::string::npos) what = "explanation";
       seen.push_back(what + (::IsWindowEnabled(w) ? " over an enabled window" : ""));
       // Each way of closing the window below while the box is up.
       ::PostMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);

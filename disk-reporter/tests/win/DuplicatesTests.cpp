@@ -730,7 +730,8 @@ TEST_F(Finder, OpensOnceAtATimeFromTheMainWindowAndFromTheDiskAnalysisWindow) {
 // no input, so a click on its own close button leaves it (and the picker) as
 // they are; once the finder is done the main window is enabled and active.
 TEST_F(Finder, ThePickerKeepsTheMainWindowDisabledUntilTheFinderIsDone) {
-  StoreSettings(kFinderDrives, kFinderCfg, 0, 0);  // top left: the picker, centred, leaves its caption free
+  // Top left: the picker, centred on the screen, leaves its caption free.
+  StoreSettings(kFinderDrives, kFinderCfg, 0, 0);
   auto main = OpenMainWindow();
   HWND wnd = main->m_hWnd;
   catcher.Ignore(wnd);

@@ -353,13 +353,16 @@ TEST_F(TrayCommands, TheIconsClicksBringAnOpenModalBoxForward) {
       if (box) return -1;  // activated again: it is being answered already
       box = b;
       auto look = [&](const char* click) {
-        seen.push_back(std::string(click) + (GetForegroundWindow() == b ? ": box foreground" : ": main foreground") +
+        seen.push_back(std::string(click) +
+                       (GetForegroundWindow() == b ? ": box foreground" : ": main foreground") +
                        (Above(b, wnd) ? ", box above" : ", main above"));
       };
-      menu = WhileMenuShown([&] { SendMessageA(wnd, WM_TRAY_NOTIFY, CCorvaniteDialog::kTrayIconId, WM_RBUTTONUP); });
+      menu = WhileMenuShown(
+          [&] { SendMessageA(wnd, WM_TRAY_NOTIFY, CCorvaniteDialog::kTrayIconId, WM_RBUTTONUP); });
       wintest::PumpFor(50);
       look("right");
-      wintest::SaveWindowShot(GetDesktopWindow(), std::string("corvanite-tray-menu-over-") + c.name);
+      wintest::SaveWindowShot(GetDesktopWindow(),
+                              std::string("corvanite-tray-menu-over-") + c.name);
       SendMessageA(wnd, WM_TRAY_NOTIFY, CCorvaniteDialog::kTrayIconId, WM_LBUTTONUP);
       wintest::PumpFor(50);
       look("left");

@@ -323,12 +323,13 @@ TEST(DoModal, TheOwnerIsDisabledFromBeforeInitialisationUntilBeforeDestruction) 
          CTestDialog box(&d);
          box.onInit = [](CTestDialog& b) { b.PostMessage(WM_COMMAND, IDCANCEL); };
          EXPECT_EQ(box.DoModal(), IDCANCEL);
-         g_events.push_back(::IsWindowEnabled(::GetWindow(d, GW_OWNER)) ? "owner enabled after box"
-                                                                         : "owner disabled after box");
+         const bool ownerEnabled = ::IsWindowEnabled(::GetWindow(d, GW_OWNER));
+         g_events.push_back(ownerEnabled ? "owner enabled after box" : "owner disabled after box");
          d.PostMessage(WM_COMMAND, IDOK);
        },
        IDOK},
-      {"owner disabled already", true, [](CTestDialog& d) { d.PostMessage(WM_COMMAND, IDOK); }, IDOK},
+      {"owner disabled already", true,
+       [](CTestDialog& d) { d.PostMessage(WM_COMMAND, IDOK); }, IDOK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,7 +341,8 @@ TEST(DoModal, TheOwnerIsDisabledFromBeforeInitialisationUntilBeforeDestruction) 
     g_events.clear();
     CTestDialog dlg(&owner);
     dlg.onInit = [&](CTestDialog& d) {
-      g_events.push_back(owner.IsWindowEnabled() ? "owner enabled at init" : "owner disabled at init");
+      g_events.push_back(owner.IsWindowEnabled() ? "owner enabled at init"
+                                                 : "owner disabled at init");
       c.init(d);
     };
     dlg.onDestroy = [&](CTestDialog&) {

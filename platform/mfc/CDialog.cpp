@@ -127,14 +127,9 @@ INT_PTR CDialog::DoModal() {
     }
   }
   // Give the owner back its input before this window goes, so activation
-  // returns to it; also when this window ended unseen, after boxes of its
-  // own that left no window of the thread active.
+  // returns to it.
   ReenableOwner();
-  if (owner && ::IsWindowVisible(owner) && ::IsWindowEnabled(owner)) {
-    HWND active = ::GetActiveWindow();
-    if (!active || (m_hWnd && active == m_hWnd) || !::IsWindowVisible(active))
-      ::SetActiveWindow(owner);
-  }
+  if (owner && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
   if (m_hWnd) ::DestroyWindow(m_hWnd);
   m_bModal = false;
   return m_nModalResult;

@@ -451,6 +451,9 @@ LRESULT CAnalysisDialog::OnVolumeChanged(WPARAM, LPARAM) {
 void CAnalysisDialog::OnOK() { OnCancel(); }
 
 void CAnalysisDialog::OnCancel() {
+  // DiskClean or the duplicate finder reads this window's tables and is
+  // owned by it: the window stays until the tool is closed.
+  if (m_bChildRunning) return;
   if (m_bScanning) {  // stop the scan first; the window closes once it has ended
     m_bStopScan = true;
     m_nCloseResult = IDCANCEL;

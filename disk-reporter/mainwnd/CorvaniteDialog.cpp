@@ -632,11 +632,18 @@ void CCorvaniteDialog::OnSize(UINT type, int, int) {
   Default();
 }
 
+// While a modal box is up this window is disabled; bringing it forward
+// would raise it over the box, which then stays hidden until clicked.
+void CCorvaniteDialog::BringToForeground() {
+  HWND front = ::GetLastActivePopup(m_hWnd);
+  ::SetForegroundWindow(front && ::IsWindowVisible(front) ? front : m_hWnd);
+}
+
 LRESULT CCorvaniteDialog::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {
   if (id != kTrayIconId) return 0;
   const UINT mouse = static_cast<UINT>(mouseMessage);
   if (mouse == WM_LBUTTONUP) {
-    ::SetForegroundWindow(m_hWnd);
+    BringToForeground();
     return 0;
   }
   if (mouse != WM_LBUTTONDBLCLK && mouse != WM_RBUTTONUP) return 0;
@@ -647,7 +654,7 @@ LRESULT CCorvaniteDialog::OnTrayNotify(WPARAM id, LPARAM mouseMessage) {
       popup->SetDefaultItem(0, TRUE);
       POINT cursor;
       ::GetCursorPos(&cursor);
-      ::SetForegroundWindow(m_hWnd);
+      BringToForeground();
       popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, m_hWnd);
       // Lets the menu of a background window close when the user clicks elsewhere.
       PostMessage(WM_NULL);

@@ -127,6 +127,8 @@ class CCorvaniteDialog : public CDialog {
  private:
   // Stores the window position (unless parked or minimised) and the settings.
   void SaveWindowState();
+  // Brings forward the modal box open over this window, else this window.
+  void BringToForeground();
   void CreateVolumeRows();
   void CreateButtons();
   void PlaceFooter();

@@ -97,17 +97,20 @@ INT_PTR CDialog::DoModal() {
     if (main && main != this && main->m_hWnd && ::IsWindow(main->m_hWnd)) owner = main->m_hWnd;
   }
   if (owner) owner = ::GetAncestor(owner, GA_ROOT);
+  // The owner takes no input from before the dialog exists: its
+  // initialisation may run long work or open modal boxes of its own.
+  if (owner && ::IsWindowEnabled(owner)) {
+    ::EnableWindow(owner, FALSE);
+    m_hDisabledOwner = owner;
+  }
   m_bModal = true;
   HWND wnd = CreateFromTemplate(owner);
   if (!wnd) {
+    ReenableOwner();
     m_bModal = false;
     return -1;
   }
   if (!m_bEndModal) {
-    if (owner && ::IsWindowEnabled(owner)) {
-      ::EnableWindow(owner, FALSE);
-      m_hDisabledOwner = owner;
-    }
     ::ShowWindow(wnd, SW_SHOWNORMAL);
 
     mfc::LoopDepth depth;
@@ -122,11 +125,11 @@ INT_PTR CDialog::DoModal() {
       }
       AfxTranslateAndDispatch(&msg);
     }
-    // Give the owner back its input before this window goes, so activation
-    // returns to it.
-    ReenableOwner();
-    if (owner && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
   }
+  // Give the owner back its input before this window goes, so activation
+  // returns to it.
+  ReenableOwner();
+  if (owner && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
   if (m_hWnd) ::DestroyWindow(m_hWnd);
   m_bModal = false;
   return m_nModalResult;

@@ -2,7 +2,8 @@
 // CDialog: a dialog from a template resource, modal (DoModal) or modeless
 // (Create), and the data exchange that binds control members by id.
 //
-// DoModal creates the dialog modeless, disables its owner and runs the
+// DoModal disables the owner, creates the dialog modeless (its
+// initialisation thus runs with the owner disabled) and runs the
 // layer's own loop (IsDialogMessage for the dialog keys) until EndDialog
 // sets the end flag. A handler that calls EndDialog from inside a nested
 // message pump thus ends the dialog only after the outer handler returns.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/mainwnd/Messages.h"
 #include "disk-reporter/resources/AnalysisResource.h"
+#include "disk-reporter/resources/CleanupResource.h"
 #include "disk-reporter/resources/DuplicatesResource.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
@@ -517,6 +519,67 @@ TEST_F(AnalysisWindow, ACloseDuringTheRescanBeforeAToolOpensNoTool) {
   EXPECT_FALSE(IsWindowVisible(dlg->m_hWnd));
   EXPECT_EQ(pickers, 1);
   dlg->DestroyWindow();
+}
+
+// From the first box of a tool (DiskClean's explanation, the duplicate
+// finder's volume picker) until the tool is done, the window below takes no
+// input and stays open whatever asks it to close; afterwards it is enabled
+// and active again.
+TEST_F(AnalysisWindow, AToolKeepsTheWindowDisabledAndOpenUntilItIsDone) {
+  struct Case {
+    const char* name;
+    const char* junk;  // a file DiskClean lists, or none
+    bool duplicates;
+    const char* first;  // the first box seen
+  };
+  const Case cases[] = {
+      {"DiskClean listing a file", "K:\\Junk\\left.tmp", false, "explanation"},
+      {"DiskClean finding nothing", nullptr, false, "explanation"},
+      {"duplicate finder", nullptr, true, "picker"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.junk) WriteFileOfSize(c.junk, 10);
+    auto dlg = Open("K:\\");
+    HWND w = dlg->m_hWnd;
+    ::SetActiveWindow(w);
+    std::vector<std::string> seen;
+    wintest::MessageBoxCatcher catcher;
+    catcher.Ignore(w);
+    catcher.answerFor = [&](HWND box, const wintest::MessageBoxCatcher::Box& b) {
+      const bool picker = ::GetDlgItem(box, IDC_DUPES_PICK_LIST) != nullptr;
+      std::string what = b.text;
+      if (picker) what = "picker";
+      else if (::GetDlgItem(box, IDC_CLEAN_LIST)) what = "DiskClean";
+      else if (b.text.find("will spot") != std::string::npos) what = "explanation";
+      seen.push_back(what + (::IsWindowEnabled(w) ? " over an enabled window" : ""));
+      // Each way of closing the window below while the box is up.
+      ::PostMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+      ::PostMessageA(w, WM_COMMAND, IDOK, 0);
+      ::PostMessageA(::GetDlgItem(w, IDC_PATH), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+      return picker ? IDC_DUPES_CANCEL : IDOK;
+    };
+    if (c.duplicates) dlg->OnDuplicates();
+    else dlg->OnDiskClean();
+    wintest::PumpFor(50);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), c.first);
+    for (const std::string& box : seen) EXPECT_EQ(box.find("enabled"), std::string::npos) << box;
+    if (c.junk) {
+      EXPECT_NE(std::find(seen.begin(), seen.end(), "DiskClean"), seen.end());
+    } else if (!c.duplicates) {
+      EXPECT_NE(std::find(seen.begin(), seen.end(), "No appropriate files found."), seen.end());
+    }
+    EXPECT_TRUE(dlg->ChildRan());
+    EXPECT_TRUE(::IsWindowVisible(w));
+    EXPECT_TRUE(::IsWindowEnabled(w));
+    EXPECT_EQ(::GetActiveWindow(), w);
+    // Once the tool is done, Close works again.
+    dlg->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_FALSE(::IsWindowVisible(w));
+    dlg->DestroyWindow();
+    if (c.junk) wintest::RemoveTree("K:\\Junk");
+  }
 }
 
 TEST_F(AnalysisWindow, CloseOrQuitDuringTheFirstScanStopsItAndEndsTheWindow) {

@@ -776,6 +776,51 @@ TEST_F(Finder, OpensOnceAtATimeFromTheMainWindowAndFromTheDiskAnalysisWindow) {
   analysis.DestroyWindow();
 }
 
+// "Find duplicates...": while the volume picker is up the main window takes
+// no input, so a click on its own close button leaves it (and the picker) as
+// they are; once the finder is done the main window is enabled and active.
+TEST_F(Finder, ThePickerKeepsTheMainWindowDisabledUntilTheFinderIsDone) {
+  // Top left: the picker, centred on the screen, leaves its caption free.
+  StoreSettings(kFinderDrives, kFinderCfg, 0, 0);
+  auto main = OpenMainWindow();
+  HWND wnd = main->m_hWnd;
+  catcher.Ignore(wnd);
+  ::SetForegroundWindow(wnd);
+  wintest::PumpFor(100);
+  pickerAnswer = IDC_DUPES_CANCEL;
+  bool enabledUnderPicker = true, mainShown = false, pickerShown = false;
+  onPicker = [&](HWND picker) {
+    enabledUnderPicker = ::IsWindowEnabled(wnd) != FALSE;
+    RECT w;
+    ::GetWindowRect(wnd, &w);
+    const RECT close = main->CloseButtonRect();
+    ::SetCursorPos(w.left + ::GetSystemMetrics(SM_CXDLGFRAME) + (close.left + close.right) / 2,
+                   w.top + ::GetSystemMetrics(SM_CYDLGFRAME) + (close.top + close.bottom) / 2);
+    wintest::PumpFor(300);  // the pointer rests before it clicks
+    for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+      INPUT in = {};
+      in.type = INPUT_MOUSE;
+      in.mi.dwFlags = flags;
+      ::SendInput(1, &in, sizeof in);
+      wintest::PumpFor(80);
+    }
+    wintest::PumpFor(150);
+    mainShown = ::IsWindowVisible(wnd) != FALSE;
+    pickerShown = ::IsWindowVisible(picker) != FALSE;
+  };
+  main->SendMessage(WM_COMMAND, ID_FIND_DUPLICATES);
+  EXPECT_EQ(pickers, 1);
+  EXPECT_FALSE(enabledUnderPicker);
+  EXPECT_TRUE(mainShown);
+  EXPECT_TRUE(pickerShown);
+  wintest::PumpFor(50);
+  EXPECT_TRUE(::IsWindowVisible(wnd));
+  EXPECT_TRUE(::IsWindowEnabled(wnd));
+  EXPECT_EQ(::GetActiveWindow(), wnd);
+  onPicker = nullptr;
+  main->DestroyWindow();
+}
+
 TEST_F(Finder, RunningOutOfMemorySaysSoAndClosesTheFinderOnly) {
   ASSERT_TRUE(PutBytes("D:\\a.dat", Pattern(3000, 1)));
   ASSERT_TRUE(PutBytes("D:\\b.dat", Pattern(3000, 1)));

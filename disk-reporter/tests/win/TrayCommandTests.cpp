@@ -320,4 +320,67 @@ TEST_F(TrayCommands, FollowUpAfterSettingsOnTheRealWindow) {
   }
 }
 
+// Whether top-level window `a` lies above `b`.
+bool Above(HWND a, HWND b) {
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == a) return true;
+    if (w == b) return false;
+  }
+  return false;
+}
+
+// The icon's clicks while the About box or the Settings window is up bring
+// that box forward, never the main window below it (which would then hide
+// the box until it is clicked).
+TEST_F(TrayCommands, TheIconsClicksBringAnOpenModalBoxForward) {
+  StoreSettings(kFixtures, kCfg | SHOW_TASKBAR_AND_TRAY);
+  auto dlg = OpenMainWindow();
+  HWND wnd = dlg->m_hWnd;
+  SetForegroundWindow(wnd);
+  wintest::PumpFor(100);
+  const struct {
+    const char* name;
+    UINT command;
+  } cases[] = {{"about", IDC_ABOUT}, {"settings", IDC_SETTINGS}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wintest::MessageBoxCatcher catcher;
+    catcher.Ignore(wnd);
+    HWND box = nullptr;
+    ShownMenu menu;
+    std::vector<std::string> seen;
+    catcher.answerFor = [&](HWND b, const wintest::MessageBoxCatcher::Box&) {
+      if (box) return -1;  // activated again: it is being answered already
+      box = b;
+      auto look = [&](const char* click) {
+        seen.push_back(std::string(click) +
+                       (GetForegroundWindow() == b ? ": box foreground" : ": main foreground") +
+                       (Above(b, wnd) ? ", box above" : ", main above"));
+      };
+      menu = WhileMenuShown(
+          [&] { SendMessageA(wnd, WM_TRAY_NOTIFY, CCorvaniteDialog::kTrayIconId, WM_RBUTTONUP); });
+      wintest::PumpFor(50);
+      look("right");
+      wintest::SaveWindowShot(GetDesktopWindow(),
+                              std::string("corvanite-tray-menu-over-") + c.name);
+      SendMessageA(wnd, WM_TRAY_NOTIFY, CCorvaniteDialog::kTrayIconId, WM_LBUTTONUP);
+      wintest::PumpFor(50);
+      look("left");
+      return IDCANCEL;
+    };
+    SendMessageA(wnd, WM_COMMAND, c.command, 0);
+    EXPECT_TRUE(menu.shown);
+    EXPECT_EQ(menu.items, kTrayMenu);
+    EXPECT_EQ(seen, (std::vector<std::string>{"right: box foreground, box above",
+                                              "left: box foreground, box above"}));
+    // Without a box the main window itself comes forward.
+    wintest::PumpFor(50);
+    SetForegroundWindow(GetDesktopWindow());
+    SendMessageA(wnd, WM_TRAY_NOTIFY, CCorvaniteDialog::kTrayIconId, WM_LBUTTONUP);
+    wintest::PumpFor(50);
+    EXPECT_EQ(GetForegroundWindow(), wnd);
+  }
+  dlg->DestroyWindow();
+}
+
 }  // namespace

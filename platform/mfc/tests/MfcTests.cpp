@@ -63,7 +63,7 @@ END_MESSAGE_MAP()
 
 class CTestDialog : public CDialog {
  public:
-  CTestDialog() : CDialog(IDD_TEST) {}
+  explicit CTestDialog(CWnd* parent = nullptr) : CDialog(IDD_TEST, parent) {}
 
   CEdit m_editName;
   CButton m_btnGo;
@@ -80,6 +80,7 @@ class CTestDialog : public CDialog {
   UINT lastSysCommand = 0;
   std::function<void(CTestDialog&)> onInit;
   std::function<void(CTestDialog&)> onNested;
+  std::function<void(CTestDialog&)> onDestroy;
 
   using CDialog::OnCancel;
 
@@ -115,6 +116,10 @@ class CTestDialog : public CDialog {
     lastSizeCx = cx;
     lastSizeCy = cy;
   }
+  afx_msg void OnDestroy() {
+    if (onDestroy) onDestroy(*this);
+    Default();
+  }
   afx_msg void OnSysCommand(UINT id, LPARAM lp) {
     lastSysCommand = id;
     if ((id & 0xFFF0) != 0x0010) CDialog::OnSysCommand(id, lp);
@@ -128,6 +133,7 @@ BEGIN_MESSAGE_MAP(CTestDialog, CDialog)
   ON_BN_CLICKED(IDC_NESTED, OnNested)
   ON_WM_SIZE()
   ON_WM_SYSCOMMAND()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void Click(HWND button) {
@@ -296,6 +302,75 @@ TEST(DoModal, NestedModalDialogDisablesAndReenablesItsOwner) {
   EXPECT_EQ(innerResult, IDOK);
   EXPECT_EQ(g_events, (std::vector<std::string>{"outer start", "outer start", "outer end",
                                                 "owner enabled", "outer end"}));
+}
+
+// The owner takes no input from before the dialog's initialisation (which
+// may run long work or a modal box of its own) until just before the dialog
+// goes, and is active again afterwards; an owner that was disabled already
+// stays so.
+TEST(DoModal, TheOwnerIsDisabledFromBeforeInitialisationUntilBeforeDestruction) {
+  struct Case {
+    const char* name;
+    bool ownerDisabledBefore;
+    std::function<void(CTestDialog&)> init;  // after the owner's state is read
+    INT_PTR result;
+  };
+  const Case cases[] = {
+      {"ended from its loop", false, [](CTestDialog& d) { d.PostMessage(WM_COMMAND, IDOK); }, IDOK},
+      {"ended in its initialisation", false, [](CTestDialog& d) { d.EndDialog(7); }, 7},
+      {"a modal box of its own in its initialisation", false,
+       [](CTestDialog& d) {
+         CTestDialog box(&d);
+         box.onInit = [](CTestDialog& b) { b.PostMessage(WM_COMMAND, IDCANCEL); };
+         EXPECT_EQ(box.DoModal(), IDCANCEL);
+         const bool ownerEnabled = ::IsWindowEnabled(::GetWindow(d, GW_OWNER));
+         g_events.push_back(ownerEnabled ? "owner enabled after box" : "owner disabled after box");
+         d.PostMessage(WM_COMMAND, IDOK);
+       },
+       IDOK},
+      {"owner disabled already", true,
+       [](CTestDialog& d) { d.PostMessage(WM_COMMAND, IDOK); }, IDOK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTestDialog owner;
+    ASSERT_TRUE(owner.Create(IDD_TEST));
+    owner.ShowWindow(SW_SHOW);
+    ::SetActiveWindow(owner);
+    if (c.ownerDisabledBefore) owner.EnableWindow(FALSE);
+    g_events.clear();
+    CTestDialog dlg(&owner);
+    dlg.onInit = [&](CTestDialog& d) {
+      g_events.push_back(owner.IsWindowEnabled() ? "owner enabled at init"
+                                                 : "owner disabled at init");
+      c.init(d);
+    };
+    dlg.onDestroy = [&](CTestDialog&) {
+      g_events.push_back(owner.IsWindowEnabled() ? "owner enabled at destroy"
+                                                 : "owner disabled at destroy");
+    };
+    EXPECT_EQ(dlg.DoModal(), c.result);
+    const std::string atEnd = c.ownerDisabledBefore ? "disabled" : "enabled";
+    std::vector<std::string> expected = {"owner disabled at init"};
+    if (std::string(c.name).find("box") != std::string::npos)
+      expected.push_back("owner disabled after box");
+    expected.push_back("owner " + atEnd + " at destroy");
+    EXPECT_EQ(g_events, expected);
+    EXPECT_EQ(owner.IsWindowEnabled() != FALSE, !c.ownerDisabledBefore);
+    if (!c.ownerDisabledBefore) {
+      EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
+    }
+    owner.DestroyWindow();
+  }
+}
+
+TEST(DoModal, AMissingTemplateGivesTheOwnerBack) {
+  CTestDialog owner;
+  ASSERT_TRUE(owner.Create(IDD_TEST));
+  CDialog dlg(999, &owner);
+  EXPECT_EQ(dlg.DoModal(), -1);
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  owner.DestroyWindow();
 }
 
 TEST(DoModal, MissingTemplateFails) {

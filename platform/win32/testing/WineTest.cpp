@@ -136,13 +136,16 @@ void MessageBoxCatcher::Handle(HWND box) {
                reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
 }
 
-bool SaveWindowShot(HWND wnd, const std::string& name) {
+bool SaveWindowShot(HWND wnd, const std::string& name, bool redraw) {
   RECT r;
   if (!GetWindowRect(wnd, &r)) return false;
   int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return false;
-  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-  PumpFor(100);
+  if (redraw) {
+    RedrawWindow(wnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    PumpFor(100);
+  }
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
   BITMAPINFO bi = {};

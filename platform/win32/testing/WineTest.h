@@ -111,5 +111,9 @@ std::string HostPathOf(const std::string& path);
 // for it: the host's ln runs through the \\?\unix\ path). False when it
 // could not be made.
 bool UnixSymlink(const std::string& folder, const std::string& name, const std::string& target);
+// Makes the folder folder\name from the host side, so that a case-sensitive
+// (Linux) folder can hold names that differ only in case ("CASE", "Case").
+// False when it could not be made.
+bool UnixMakeFolder(const std::string& folder, const std::string& name);
 
 }  // namespace wintest

@@ -105,7 +105,7 @@ struct FolderUsage {
   int nSlices = 0;                         // legend lines filled
   int nDotStarLine = 20;                   // line of the folder's own files; 20 when none
   std::string names[kMaxLines];            // shown: "*.*" or "System\" (WINDOWS as "Windows\")
-  std::int32_t folders[kMaxLines] = {};    // the folder record of each line (the shown one for "*.*")
+  std::int32_t folders[kMaxLines] = {};    // folder record of each line ("*.*": the one shown)
   std::string sizes[kMaxLines];            // size texts
   double adFractions[kMaxLines + 1] = {};  // bytes, then fraction; [nSlices] the free slice
   double dSliceSum = 0;

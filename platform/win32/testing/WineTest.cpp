@@ -416,8 +416,7 @@ bool UnixSymlink(const std::string& folder, const std::string& name, const std::
 bool UnixMakeFolder(const std::string& folder, const std::string& name) {
   const std::string unixFolder = HostPathOf(folder);
   if (unixFolder.empty()) return false;
-  return RunUnixMaking("\\\\?\\unix\\bin\\mkdir \"" + unixFolder + "/" + name + "\"", folder,
-                       name);
+  return RunUnixMaking("\\\\?\\unix\\bin\\mkdir \"" + unixFolder + "/" + name + "\"", folder, name);
 }
 
 }  // namespace wintest

@@ -392,6 +392,7 @@ void CAnalysisDialog::ComputeFolderUsage(std::int32_t s) {
     SetText(m_aLegend[i].m_wndName, i < u.nSlices ? u.names[i].c_str() : "");
     SetText(m_aLegend[i].m_wndSize, i < u.nSlices ? u.sizes[i].c_str() : "");
   }
+  std::copy(std::begin(u.folders), std::end(u.folders), m_anLineFolder);
   std::copy(std::begin(u.adFractions), std::end(u.adFractions), m_adFractions);
   m_dSliceSum = u.dSliceSum;
   m_dFolderTotal = u.dFolderTotal;
@@ -497,19 +498,27 @@ int CAnalysisDialog::HoveredLine() const {
   return -1;
 }
 
+std::string CAnalysisDialog::LinePath(int line) const {
+  const std::int32_t folder = m_anLineFolder[line];
+  if (line == m_nDotStarLine || folder < 0 || folder >= m_nFolders) return m_szCurrentPath;
+  // The line's text may show the name folded; the record holds it as it is.
+  const char* pattern = m_pFolders[folder].szPath;
+  return std::string(pattern, std::strlen(pattern) - 1);
+}
+
 void CAnalysisDialog::OnLButtonUp(UINT, CPoint point) {
   const int line = HoveredLine();
-  if (point.x > kLegendLeft && point.x < kLegendRight && line >= 0)
-    MoveToFolder(
-        std::string(m_szCurrentPath) + m_aLegend[line].m_wndName.GetWindowText().str() + "*", +1);
+  // The "*.*" line stands for no folder below.
+  if (point.x > kLegendLeft && point.x < kLegendRight && line >= 0 && line != m_nDotStarLine &&
+      !m_bScanning)
+    MoveToFolder(LinePath(line) + "*", +1);
   Default();
 }
 
 void CAnalysisDialog::OnRButtonUp(UINT, CPoint) {
   const int line = HoveredLine();
   if (line >= 0 && !m_bScanning) {
-    std::string path(m_szCurrentPath);
-    if (line != m_nDotStarLine) path += m_aLegend[line].m_wndName.GetWindowText().str();
+    const std::string path = LinePath(line);
     CWnd* main = AfxGetMainWnd();
     s_pfnShellExecute(main ? main->m_hWnd : nullptr, "explore", path.c_str(), nullptr, nullptr,
                       SW_SHOWNORMAL);

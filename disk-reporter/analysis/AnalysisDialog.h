@@ -65,6 +65,8 @@ class CAnalysisDialog : public CDialog, public AnalysisTables {
   int Slices() const { return m_nSlices; }
   int DotStarLine() const { return m_nDotStarLine; }
   int HoveredLine() const;
+  // The real path of legend line `line` ("K:\CASE\"); the folder shown for "*.*".
+  std::string LinePath(int line) const;
   bool PieValid() const { return m_bPieValid != 0; }
   const double* Fractions() const { return m_adFractions; }
   int Scans() const { return m_nScans; }
@@ -117,6 +119,7 @@ class CAnalysisDialog : public CDialog, public AnalysisTables {
 
   CFolderLegendPair m_aLegend[kLines];
   std::uint8_t m_abHover[kLines] = {};
+  std::int32_t m_anLineFolder[kLines] = {};  // folder record of each legend line
   std::int32_t m_nDotStarLine = 20;
   COLORREF m_acrSlice[kPieColours] = {};
   char m_szRoot[15] = {};

@@ -81,22 +81,21 @@ bool AnalysisTables::NewNameChunk() {
   return true;
 }
 
-bool AnalysisTables::AddFolder(const char* name, bool keepUpperNames) {
+void AnalysisTables::AddFolder(const char* name) {
   const char* parent = m_pFolders[m_nScanCursor].szPath;
   const std::size_t base = std::strlen(parent) - 1;  // without the final '*'
-  const std::string shown = FolderDisplayName(name, keepUpperNames);
+  const std::size_t len = std::strlen(name);
   // base + name + "\*" + terminator must fit; a cut pattern could name another folder.
-  if (base + shown.size() + 3 > AnalysisFolder::kPathSize) {
+  if (base + len + 3 > AnalysisFolder::kPathSize) {
     ++m_nSkippedFolders;
-    return true;
+    return;
   }
   AnalysisFolder& f = m_pFolders[m_nFolders];
   std::memcpy(f.szPath, parent, base);
-  std::memcpy(f.szPath + base, shown.data(), shown.size());
-  std::memcpy(f.szPath + base + shown.size(), "\\*", 3);
+  std::memcpy(f.szPath + base, name, len);
+  std::memcpy(f.szPath + base + len, "\\*", 3);
   f.nChildEnd = 0;
   ++m_nFolders;
-  return true;
 }
 
 bool AnalysisTables::AddFile(const ScanEntry& e) {
@@ -132,6 +131,7 @@ ScanOutcome AnalysisTables::Scan(IScanFileSystem& fs, const ScanOptions& opts,
   if (!GrowFolders()) return outOfMemory("dirbuf");
   if (!GrowFiles()) return outOfMemory("filebuf");
   m_nFolders = 1;
+  m_bKeepUpperNames = opts.keepUpperNames;
   std::snprintf(m_pFolders[0].szPath, AnalysisFolder::kPathSize, "%c:\\*", opts.chLetter);
   m_pFolders[0].nChildEnd = 0;
 
@@ -153,7 +153,7 @@ ScanOutcome AnalysisTables::Scan(IScanFileSystem& fs, const ScanOptions& opts,
             if (e.attributes & kScanAttrReparsePoint)
               ++m_nLinkFolders;
             else
-              AddFolder(e.name, opts.keepUpperNames);
+              AddFolder(e.name);
           }
           amount += 4096;
         } else {
@@ -268,13 +268,15 @@ bool AnalysisTables::ComputeUsage(std::int32_t s, const UsageOptions& opts, Fold
     const double bytes = m_pTotals[r].dBytes;
     m_pTotals[r].nState = 2;
     const int line = out->nSlices;
+    out->folders[line] = r;
     if (r == s) {
       out->names[line] = "*.*";
       out->nDotStarLine = line;
     } else {
       const char* p = m_pFolders[r].szPath;
-      out->names[line].assign(p + out->currentPath.size(),
-                              std::strlen(p) - out->currentPath.size() - 1);
+      const std::string name(p + out->currentPath.size(),
+                             std::strlen(p) - out->currentPath.size() - 2);  // without "\*"
+      out->names[line] = FolderDisplayName(name.c_str(), m_bKeepUpperNames) + '\\';
     }
     out->sizes[line] = AnalysisSizeText(bytes, opts.gbLimit, opts.mbLimit);
     out->adFractions[line] = bytes;

@@ -14,9 +14,11 @@
 // One folder of the volume.
 struct AnalysisFolder {
   static constexpr std::size_t kPathSize = 256;
-  // The folder's search pattern: "C:\Windows\System\*". The folder's path is
-  // the pattern without its last character. Always zero-terminated; a folder
-  // whose pattern would not fit is never listed (counted as skipped).
+  // The folder's search pattern: "C:\Windows\System\*", each name as the
+  // file system spells it (a case-sensitive folder may hold both "CASE" and
+  // "Case"). The folder's path is the pattern without its last character.
+  // Always zero-terminated; a folder whose pattern would not fit is never
+  // listed (counted as skipped).
   char szPath[kPathSize];
   // After the folder was listed: the number of folder records at that
   // moment. Its direct sub-folders end just before this index and start at
@@ -92,7 +94,7 @@ enum class ScanOutcome {
 
 struct ScanOptions {
   char chLetter = 'C';
-  bool keepUpperNames = false;  // CFG_KEEP_UPPER_NAMES
+  bool keepUpperNames = false;  // CFG_KEEP_UPPER_NAMES: how the legend shows all-capital names
   double volumeTotal = 0;       // dTotal of the volume's list entry
   double expectedBytes = 0;     // progress target; 0 leaves the bar at its start
 };
@@ -102,13 +104,14 @@ struct FolderUsage {
   static constexpr int kMaxLines = 16;
   int nSlices = 0;                         // legend lines filled
   int nDotStarLine = 20;                   // line of the folder's own files; 20 when none
-  std::string names[kMaxLines];            // "*.*" or "System\"
+  std::string names[kMaxLines];            // shown: "*.*" or "System\" (WINDOWS as "Windows\")
+  std::int32_t folders[kMaxLines] = {};    // folder record of each line ("*.*": the one shown)
   std::string sizes[kMaxLines];            // size texts
   double adFractions[kMaxLines + 1] = {};  // bytes, then fraction; [nSlices] the free slice
   double dSliceSum = 0;
   double dFolderTotal = 0;  // bytes of the lines shown
   bool bPieValid = false;
-  std::string currentPath;   // "C:\Windows\"
+  std::string currentPath;   // the real path of the folder shown: "C:\WINDOWS\"
   std::string inFolderText;  // "In folder: 12.00 MB"
 };
 
@@ -172,6 +175,7 @@ class AnalysisTables {
   std::int32_t m_nFileGrowAt = 0;
   std::int32_t m_nSkippedFolders = 0;  // path too long for szPath: not listed
   std::int32_t m_nLinkFolders = 0;     // reparse points: not entered
+  bool m_bKeepUpperNames = false;      // of the last scan: legend names keep their capitals
   char* m_pNameLimit = nullptr;        // the point 199000 bytes into the current chunk
   std::size_t m_nNameBytes = 0;        // name bytes stored, terminators included
 
@@ -179,9 +183,8 @@ class AnalysisTables {
   bool GrowFolders();
   bool GrowFiles();
   bool NewNameChunk();
-  // Appends sub-folder `name` of the folder being listed; false only when
-  // out of memory.
-  bool AddFolder(const char* name, bool keepUpperNames);
+  // Appends sub-folder `name` of the folder being listed.
+  void AddFolder(const char* name);
   bool AddFile(const ScanEntry& e);
 
   ScanAllocator m_alloc;
@@ -195,6 +198,7 @@ std::string FoldersFoundText(std::int32_t nFolders);  // from m_nFolders (the ro
 std::string FilesFoundText(std::int32_t nFiles);
 std::string VolumeTitle(const std::string& label, char letter);
 std::string UnreadableTitle(char letter);
-// A folder name as stored: an all-capital name gets its letters after the
-// first in lower case (WINDOWS -> Windows) unless `keepUpper`.
+// A folder name as the legend shows it: an all-capital name gets its letters
+// after the first in lower case (WINDOWS -> Windows) unless `keepUpper`.
+// Only for showing: paths keep the real name.
 std::string FolderDisplayName(const char* name, bool keepUpper);

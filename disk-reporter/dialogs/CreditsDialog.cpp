@@ -54,10 +54,16 @@ void CCreditsDialog::OnTimer(UINT_PTR id) {
     return;
   }
   m_scroll.Tick();
+  // The area keeps what it shows and moves it up; the system adds the
+  // exposed row to the area's update region (moving rows not yet painted
+  // up with the rest), so a paint after several ticks knows them all.
   ::ScrollWindowEx(m_hwndArea, 0, -1, &m_rcScroll, &m_rcScroll, nullptr, nullptr, SW_INVALIDATE);
+  // The dialog's own part over the area, for OnPaint to run (and the picture
+  // to be copied again): the area itself must stay limited to what the
+  // scroll exposed, and the dialog does not clip its children.
   RECT area = m_rcScroll;
   ::MapWindowPoints(m_hwndArea, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
-  InvalidateRect(&area, FALSE);
+  ::RedrawWindow(m_hWnd, &area, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 bool CCreditsDialog::StartPicture(const std::string& name) {
@@ -86,6 +92,7 @@ void CCreditsDialog::ReleasePicture() {
 
 void CCreditsDialog::OnPaint() {
   CPaintDC dc(this);
+  if (m_bEraseAll) ::InvalidateRect(m_hwndArea, &m_rcScroll, FALSE);
   PAINTSTRUCT ps;
   HDC area = ::BeginPaint(m_hwndArea, &ps);
   ::SetBkMode(area, TRANSPARENT);
@@ -112,20 +119,13 @@ void CCreditsDialog::OnPaint() {
     oldFont = ::SelectObject(area, font);
   }
 
+  // The paint DC is clipped to the area's update region: the rows the
+  // scroll exposed (one per tick since the last paint), or the whole area
+  // on the first paint. Each exposed row is filled, then gets its part of
+  // the line once, so text is never drawn over itself.
   win32::Brush brush(::CreateSolidBrush(RGB(100, 90, 124)));
-  if (m_bEraseAll) {
-    ::FillRect(area, &m_rcScroll, brush);
-    m_bEraseAll = 0;
-  } else {
-    // The newly exposed bottom row; more rows when ticks came faster than
-    // paints (each of them gets its part of the line again, so text drawn
-    // over itself never thickens).
-    RECT row = {m_rcScroll.left, m_rcScroll.bottom - 1, m_rcScroll.right, m_rcScroll.bottom};
-    ::DPtoLP(area, reinterpret_cast<POINT*>(&row), 2);
-    RECT exposed;
-    if (::IntersectRect(&exposed, &ps.rcPaint, &m_rcScroll)) ::UnionRect(&row, &row, &exposed);
-    ::FillRect(area, &row, brush);
-  }
+  ::FillRect(area, &m_rcScroll, brush);
+  m_bEraseAll = 0;
 
   m_rcWork = m_rcScroll;
   m_rcWork.top = m_rcScroll.bottom - m_scroll.PixelsShown();

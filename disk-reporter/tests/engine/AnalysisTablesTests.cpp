@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +11,8 @@
 #include "disk-reporter/analysis/AnalysisTables.h"
 
 // A volume held in memory: folder path ("C:\A\") -> entries, looked up
-// without regard to case as on Windows. Errors of a folder's listing are set
-// per path.
+// without regard to case as on Windows, or with it as on a case-sensitive
+// folder. Errors of a folder's listing are set per path.
 namespace {
 
 struct FakeEntry {
@@ -30,32 +31,35 @@ class FakeVolume : public IScanFileSystem {
   std::map<std::string, std::vector<FakeEntry>> folders;
   std::map<std::string, ListResult> errors;
   std::vector<std::string> listed;
+  bool caseSensitive = false;  // "CASE" and "Case" are two folders
 
   // "C:\A\B" makes every folder on the way.
   void Dir(const std::string& path) {
     std::string p = path;
     if (p.back() != '\\') p += '\\';
-    if (folders.count(Upper(p))) return;
-    folders[Upper(p)];
+    if (folders.count(Key(p))) return;
+    folders[Key(p)];
     if (p.size() <= 3) return;
     std::string parent = p.substr(0, p.rfind('\\', p.size() - 2) + 1);
     Dir(parent);
-    folders[Upper(parent)].push_back(
+    folders[Key(parent)].push_back(
         {p.substr(parent.size(), p.size() - parent.size() - 1), kScanAttrDirectory, 0});
   }
   void File(const std::string& folder, const std::string& name, std::uint64_t size) {
     Dir(folder);
     std::string p = folder.back() == '\\' ? folder : folder + '\\';
-    folders[Upper(p)].push_back({name, 0, size});
+    folders[Key(p)].push_back({name, 0, size});
   }
+
+  std::string Key(const std::string& path) const { return caseSensitive ? path : Upper(path); }
 
   ListResult FindFirst(const char* pattern, ScanEntry* first) override {
     std::string p(pattern);
     p.pop_back();
     listed.push_back(p);
-    auto err = errors.find(Upper(p));
+    auto err = errors.find(Key(p));
     if (err != errors.end()) return err->second;
-    auto it = folders.find(Upper(p));
+    auto it = folders.find(Key(p));
     if (it == folders.end()) return ListResult::kOtherError;
     current_ = {{".", kScanAttrDirectory, 0}, {"..", kScanAttrDirectory, 0}};
     if (p.size() == 3) current_.clear();  // a root has no dot entries
@@ -182,22 +186,77 @@ TEST(AnalysisScan, CountTexts) {
             "Unable to read from volume - (E:\\) - Disk Analysis - Corvanite");
 }
 
-TEST(AnalysisScan, AllCapitalFolderNamesAreFoldedUnlessKept) {
+TEST(AnalysisScan, AllCapitalFolderNamesAreShownFoldedUnlessKeptAndStoredAsTheyAre) {
   struct Case {
     const char* in;
     bool keep;
-    const char* out;
+    const char* shown;
   } cases[] = {
       {"WINDOWS", false, "Windows"}, {"MS-DOS", false, "Ms-dos"}, {"Windows", false, "Windows"},
       {"DOCs", false, "DOCs"},       {"X", false, "X"},           {"WINDOWS", true, "WINDOWS"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FolderDisplayName(c.in, c.keep), c.out) << c.in;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.in) + (c.keep ? " kept" : ""));
+    EXPECT_EQ(FolderDisplayName(c.in, c.keep), c.shown);
+    FakeVolume v;
+    v.File(std::string("C:\\") + c.in, "README.TXT", 1);
+    AnalysisTables t;
+    ScanOptions o;
+    o.keepUpperNames = c.keep;
+    ASSERT_EQ(ScanOf(t, v, o), ScanOutcome::kOk);
+    EXPECT_EQ(std::string(t.m_pFolders[1].szPath), std::string("C:\\") + c.in + "\\*");
+    EXPECT_STREQ(t.m_pFiles[0].pszName, "README.TXT");
+    FolderUsage u;
+    ASSERT_TRUE(t.ComputeUsage(0, kUnits, &u));
+    ASSERT_EQ(u.nSlices, 2);
+    EXPECT_EQ(u.names[0], std::string(c.shown) + "\\");
+    EXPECT_EQ(u.folders[0], 1);
+    ASSERT_TRUE(t.ComputeUsage(1, kUnits, &u));
+    EXPECT_EQ(u.currentPath, std::string("C:\\") + c.in + "\\");
+  }
+}
+
+// On a case-sensitive folder "CASE" and "Case" are two folders: each is
+// listed through its own name, keeps its own bytes, and is found again by
+// its own pattern, though both are shown as "Case\".
+TEST(AnalysisScan, SiblingsThatDifferOnlyInCaseStayApart) {
   FakeVolume v;
-  v.File("C:\\WINDOWS", "README.TXT", 1);
+  v.caseSensitive = true;
+  v.File("C:\\CASE", "big", 3000);
+  v.File("C:\\CASE\\INNER", "deep", 500);
+  v.File("C:\\Case", "small", 1000);
   AnalysisTables t;
   ASSERT_EQ(ScanOf(t, v), ScanOutcome::kOk);
-  EXPECT_STREQ(t.m_pFolders[1].szPath, "C:\\Windows\\*");
-  EXPECT_STREQ(t.m_pFiles[0].pszName, "README.TXT");
+  EXPECT_EQ(t.m_nFolders, 4);
+  EXPECT_EQ(t.m_nFiles, 3);
+  const std::int32_t upper = t.FindFolder("C:\\CASE\\*"), mixed = t.FindFolder("C:\\Case\\*");
+  ASSERT_GT(upper, 0);
+  ASSERT_GT(mixed, 0);
+  EXPECT_NE(upper, mixed);
+  // Each folder listed once, by its own name.
+  for (const char* p : {"C:\\CASE\\", "C:\\Case\\", "C:\\CASE\\INNER\\"})
+    EXPECT_EQ(std::count(v.listed.begin(), v.listed.end(), p), 1) << p;
+
+  FolderUsage u;
+  ASSERT_TRUE(t.ComputeUsage(0, kUnits, &u));
+  ASSERT_EQ(u.nSlices, 3);
+  EXPECT_EQ(u.names[0], "Case\\");
+  EXPECT_EQ(u.folders[0], upper);
+  EXPECT_EQ(u.sizes[0], " 3.42 kB");  // 3500 bytes
+  EXPECT_EQ(u.names[1], "Case\\");
+  EXPECT_EQ(u.folders[1], mixed);
+  EXPECT_EQ(u.sizes[1], " 0.98 kB");  // 1000 bytes
+  EXPECT_EQ(u.dFolderTotal, 4500);
+  EXPECT_EQ(u.inFolderText, "In folder:  4.39 kB");
+
+  ASSERT_TRUE(t.ComputeUsage(upper, kUnits, &u));
+  EXPECT_EQ(u.currentPath, "C:\\CASE\\");
+  ASSERT_EQ(u.nSlices, 2);
+  EXPECT_EQ(u.names[0], "*.*");  // its own 3000 bytes
+  EXPECT_EQ(u.folders[0], upper);
+  EXPECT_EQ(u.names[1], "Inner\\");
+  EXPECT_EQ(std::string(t.m_pFolders[u.folders[1]].szPath), "C:\\CASE\\INNER\\*");
+  EXPECT_EQ(u.dFolderTotal, 3500);
 }
 
 TEST(AnalysisScan, SixteenLargestEntriesWithOwnFilesAfterEqualFolders) {

@@ -263,7 +263,7 @@ TEST(Credits, ScrollsOnePixelPerTickAndWrapsWithoutLeaking) {
   ASSERT_EQ(before.size(), after.size());
   for (std::size_t y = 0; y + 1 < before.size(); ++y) EXPECT_EQ(after[y], before[y + 1]) << y;
   EXPECT_NE(after.back(), before.back());  // the title's next row
-  wintest::SaveWindowShot(wnd, "corvanite-credits-title");
+  wintest::SaveWindowShot(wnd, "corvanite-credits-title", false);
 
   // Round after round: the picture and the text again, the objects released.
   auto round = [&] {
@@ -275,7 +275,7 @@ TEST(Credits, ScrollsOnePixelPerTickAndWrapsWithoutLeaking) {
       if (credits.Scroll().PictureActive() && !pictureSeen) {
         pictureSeen = true;
         for (int i = 0; i < 60; ++i) Tick(credits);
-        wintest::SaveWindowShot(wnd, "corvanite-credits-picture");
+        wintest::SaveWindowShot(wnd, "corvanite-credits-picture", false);
       }
       if (previous == 0 && credits.Scroll().LineIndex() == 1) ++wraps;
       previous = credits.Scroll().LineIndex();
@@ -284,11 +284,76 @@ TEST(Credits, ScrollsOnePixelPerTickAndWrapsWithoutLeaking) {
     EXPECT_EQ(credits.Scroll().Current(), BuiltInCredits()[0]);
   };
   round();
+  for (int i = 0; i < 40; ++i) Tick(credits);
+  wintest::SaveWindowShot(wnd, "corvanite-credits-wrap", false);  // the end, then the title
   const std::string gdi = wintest::LiveGdiObjects();
   round();
   round();
   EXPECT_EQ(wintest::LiveGdiObjects(), gdi);
   credits.DestroyWindow();
+}
+
+// Rows of the area that hold anything but the background.
+int InkedRows(const std::vector<std::string>& rows, std::size_t from, std::size_t to) {
+  const std::string blank = rows.front();  // the top row is still background here
+  int inked = 0;
+  for (std::size_t y = from; y < to; ++y) inked += rows[y] != blank ? 1 : 0;
+  return inked;
+}
+
+// Earlier lines stay on and move up with the area, whether every tick gets
+// its paint or several ticks come before one (the exposed rows then hold
+// their part of the text once, never drawn over themselves).
+TEST(Credits, DrawnLinesScrollUpAcrossLineBoundaries) {
+  // A title of 21 rows from the 15th tick, then two body lines of 15: with
+  // a paint every 5 ticks each line still ends on a paint.
+  const std::vector<std::string> lines = {"Title line\n", "Second line\f", "Third line\f",
+                                          "Fourth line\f"};
+  struct Cadence {
+    int every;  // ticks to a paint
+    const char* shot;
+  } cadences[] = {{1, "corvanite-credits-scroll"}, {5, "corvanite-credits-scroll-batched"}};
+  std::vector<std::vector<std::string>> finals;
+  for (const Cadence& c : cadences) {
+    SCOPED_TRACE(c.every);
+    CCreditsDialog credits(nullptr, lines);
+    ASSERT_TRUE(credits.Create(IDD_CREDITS));
+    HWND wnd = credits.m_hWnd;
+    KillTimer(wnd, CCreditsDialog::kScrollTimer);
+    ShowWindow(wnd, SW_SHOW);
+    UpdateWindow(wnd);
+    int tick = 0;
+    auto ticksTo = [&](int last) {
+      while (tick < last) {
+        SendMessageA(wnd, WM_TIMER, CCreditsDialog::kScrollTimer, 0);
+        if (++tick % c.every == 0) UpdateWindow(wnd);
+      }
+    };
+    ticksTo(35);  // the title whole in the bottom 21 rows
+    ASSERT_EQ(credits.Scroll().LineIndex(), 1);
+    ASSERT_EQ(credits.Scroll().PixelsShown(), 21);
+    const auto title = AreaRows(credits);
+    const std::size_t h = title.size();
+    ASSERT_GT(h, 60u);
+    EXPECT_GT(InkedRows(title, h - 21, h), 5);
+    EXPECT_EQ(InkedRows(title, 0, h - 21), 0);
+    wintest::SaveWindowShot(wnd, std::string(c.shot) + "-1", false);
+
+    ticksTo(50);  // the second line whole below it
+    wintest::SaveWindowShot(wnd, std::string(c.shot) + "-2", false);
+    ticksTo(65);  // 30 ticks after the second line started
+    ASSERT_EQ(credits.Scroll().LineIndex(), 3);
+    const auto later = AreaRows(credits);
+    int moved = 0;  // title rows found 30 rows higher
+    for (std::size_t y = h - 21; y < h; ++y) moved += later[y - 30] == title[y] ? 1 : 0;
+    EXPECT_EQ(moved, 21);
+    EXPECT_GT(InkedRows(later, h - 30, h - 15), 5);  // the second line
+    EXPECT_GT(InkedRows(later, h - 15, h), 5);       // the third
+    wintest::SaveWindowShot(wnd, std::string(c.shot) + "-3", false);
+    finals.push_back(later);
+    credits.DestroyWindow();
+  }
+  EXPECT_TRUE(finals[1] == finals[0]);
 }
 
 TEST(Credits, AMissingPictureStopsTheTextWithItsMessageAfterThePaint) {

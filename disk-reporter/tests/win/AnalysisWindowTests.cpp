@@ -212,6 +212,54 @@ TEST_F(AnalysisWindow, SummaryLegendAndTitleOfTheFixtureTree) {
   dlg->DestroyWindow();
 }
 
+// N: holds "CASE" (3000 bytes, and Inner\ with 500) and "Case" (1000
+// bytes), made from the host side: both are shown as "Case\", each with
+// its own size, and every way into a folder takes the real one.
+TEST_F(AnalysisWindow, FoldersThatDifferOnlyInCaseKeepTheirOwnSizesAndPaths) {
+  ASSERT_TRUE(wintest::UnixMakeFolder("N:\\", "CASE"));
+  ASSERT_TRUE(wintest::UnixMakeFolder("N:\\", "Case"));
+  WriteFileOfSize("N:\\CASE\\big", 3000);
+  WriteFileOfSize("N:\\CASE\\Inner\\deep", 500);
+  WriteFileOfSize("N:\\Case\\small", 1000);
+  ASSERT_EQ(wintest::ReadFileBytes("N:\\Case\\small").size(), 1000u);
+  g_dwDrives |= 1u << ('N' - 'A');
+  g_VolumeList.BuildVolumeList();
+  g_VolumeList.RefreshVolumeSizes();
+
+  auto dlg = Open("N:\\");
+  HWND w = dlg->m_hWnd;
+  EXPECT_EQ(wintest::DlgItemText(w, IDC_FOLDERS_FOUND), "3 folders found.");
+  EXPECT_EQ(wintest::DlgItemText(w, IDC_FILES_FOUND), "3 files found.");
+  EXPECT_EQ(LegendNames(w), (std::vector<std::string>{"Case\\", "Case\\", "*.*"}));
+  EXPECT_EQ(LegendSize(w, 0), " 3.42 kB");  // CASE: 3500 bytes
+  EXPECT_EQ(LegendSize(w, 1), " 0.98 kB");  // Case: 1000
+  EXPECT_EQ(wintest::DlgItemText(w, IDC_IN_FOLDER), "In folder:  4.39 kB");
+  EXPECT_TRUE(wintest::SaveWindowShot(w, "corvanite-analysis-case"));
+
+  HoverLine(*dlg, 1);
+  Click(*dlg, WM_RBUTTONUP, 500, 300);
+  HoverLine(*dlg, 0);
+  Click(*dlg, WM_RBUTTONUP, 500, 300);
+  ASSERT_EQ(g_shellCalls.size(), 2u);
+  EXPECT_EQ(g_shellCalls[0].file, "N:\\Case\\");
+  EXPECT_EQ(g_shellCalls[1].file, "N:\\CASE\\");
+
+  Click(*dlg, WM_LBUTTONUP);  // down into CASE
+  EXPECT_EQ(std::string(dlg->CurrentPath()), "N:\\CASE\\");
+  EXPECT_EQ(wintest::DlgItemText(w, IDC_PATH), "N:\\CASE\\");
+  EXPECT_EQ(LegendNames(w), (std::vector<std::string>{"*.*", "Inner\\"}));
+  EXPECT_EQ(LegendSize(w, 0), " 2.93 kB");
+  EXPECT_EQ(LegendSize(w, 1), " 0.49 kB");
+  dlg->OnUp();
+  EXPECT_EQ(std::string(dlg->CurrentPath()), "N:\\");
+  HoverLine(*dlg, 1);
+  Click(*dlg, WM_LBUTTONUP);  // down into Case
+  EXPECT_EQ(std::string(dlg->CurrentPath()), "N:\\Case\\");
+  EXPECT_EQ(LegendNames(w), (std::vector<std::string>{"*.*"}));
+  EXPECT_EQ(LegendSize(w, 0), " 0.98 kB");
+  dlg->DestroyWindow();
+}
+
 TEST_F(AnalysisWindow, DownUpRefreshAndExplorer) {
   auto dlg = Open("K:\\");
   HWND w = dlg->m_hWnd;

@@ -112,9 +112,11 @@ TEST_F(DiskClean, ListsTheCandidatesOfEveryRuleSortedByPath) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].caption, "DiskClean - Corvanite");
   EXPECT_EQ(opened[0].text, kIntroText);
+  // Paths as the folders are spelt on the disk (Windows\Temp\Sub went into
+  // WINDOWS\TEMP).
   const std::vector<std::string> expect = {
-      "D:\\FILE0000.CHK", longName, "D:\\Lx\\Sub\\inner.tmp", "D:\\SCANDISK.LOG",
-      "D:\\Temporary Files\\doc.txt", "D:\\Windows\\Temp\\Sub\\u.txt", "D:\\Windows\\Temp\\t.txt",
+      "D:\\FILE0000.CHK", longName, "D:\\LX\\SUB\\inner.tmp", "D:\\SCANDISK.LOG",
+      "D:\\Temporary Files\\doc.txt", "D:\\WINDOWS\\TEMP\\Sub\\u.txt", "D:\\WINDOWS\\TEMP\\t.txt",
       "D:\\a.tmp", "D:\\b.OLD", "D:\\c.dmp", "D:\\d.$db", "D:\\e.db$", "D:\\empty.txt",
       "D:\\f.sdi", "D:\\file.chk", "D:\\g.fts", "D:\\h.ftg", "D:\\i.---", "D:\\j.$$$",
       "D:\\old.bak", "D:\\setup.tmp\\readme.txt", "D:\\~lock.doc"};
@@ -122,7 +124,7 @@ TEST_F(DiskClean, ListsTheCandidatesOfEveryRuleSortedByPath) {
   EXPECT_EQ(dlg->RowCount(), static_cast<int>(expect.size()));
   EXPECT_EQ(List().GetItemText(RowOf(List(), "D:\\a.tmp"), 1).str(), " 2.00 kB");
   EXPECT_EQ(List().GetItemText(RowOf(List(), "D:\\empty.txt"), 1).str(), "    0 B");
-  EXPECT_EQ(List().GetItemText(RowOf(List(), "D:\\Windows\\Temp\\t.txt"), 1).str(), " 3.00 MB");
+  EXPECT_EQ(List().GetItemText(RowOf(List(), "D:\\WINDOWS\\TEMP\\t.txt"), 1).str(), " 3.00 MB");
   EXPECT_EQ(Status(), " 0.00 kB, 0 files selected.");
   // Each row's item data is its file's index in the table.
   for (int i = 0; i < List().GetItemCount(); ++i) {
@@ -446,6 +448,28 @@ TEST_F(DiskClean, ADeleteTouchesOnlyTheFileItsRowStandsFor) {
   EXPECT_EQ(GetFileAttributesA("D:\\x\\ro.tmp"), roAttributes);
   EXPECT_EQ(Column(List(), 0), (std::vector<std::string>{"D:\\x\\a.tmp", "D:\\x\\ro.tmp"}));
   EXPECT_EQ(List().m_nCheckedCount, 2);
+}
+
+// D: is a case-sensitive (Linux) folder: "TMP" and "Tmp" are two folders,
+// made from the host side. Each row names its own file, and a delete takes
+// only the file of the checked row.
+TEST_F(DiskClean, FoldersThatDifferOnlyInCaseKeepTheirOwnRowsAndDeletes) {
+  ASSERT_TRUE(wintest::UnixMakeFolder("D:\\", "TMP"));
+  ASSERT_TRUE(wintest::UnixMakeFolder("D:\\", "Tmp"));
+  ASSERT_TRUE(Put("D:\\TMP\\x.tmp", 100));
+  ASSERT_TRUE(Put("D:\\Tmp\\x.tmp", 200));
+  Open();
+  auto rows = Column(List(), 0);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"D:\\TMP\\x.tmp", "D:\\Tmp\\x.tmp"}));
+  Check("D:\\TMP\\x.tmp");
+  catcher.Clear();
+  catcher.QueueAnswer(IDYES);
+  Click(*dlg, IDC_DELETE);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kWarning}));
+  EXPECT_FALSE(Exists("D:\\TMP\\x.tmp"));
+  EXPECT_EQ(wintest::ReadFileBytes("D:\\Tmp\\x.tmp").size(), 200u);
+  EXPECT_EQ(Column(List(), 0), (std::vector<std::string>{"D:\\Tmp\\x.tmp"}));
 }
 
 TEST_F(DiskClean, TheRecycleBinTakesCheckedFilesAndKeepsWhatTheUserDeclines) {

@@ -547,6 +547,31 @@ TEST_F(Finder, CopiesOnTwoVolumesWithEqualFileIndexesAreBothListed) {
   DeleteFileA("N:\\twin.dat");
 }
 
+// D: is a case-sensitive (Linux) folder: copies in "DUP" and "Dup" (made
+// from the host side) are two files, each read, listed and deleted through
+// its own path.
+TEST_F(Finder, CopiesInFoldersThatDifferOnlyInCaseAreTwoFiles) {
+  ASSERT_TRUE(wintest::UnixMakeFolder("D:\\", "DUP"));
+  ASSERT_TRUE(wintest::UnixMakeFolder("D:\\", "Dup"));
+  const std::string data = Pattern(5555, 9);
+  ASSERT_TRUE(PutBytes("D:\\DUP\\same.dat", data));
+  ASSERT_TRUE(PutBytes("D:\\Dup\\same.dat", data));
+  ASSERT_TRUE(Open("D"));
+  auto paths = Paths();
+  std::sort(paths.begin(), paths.end());
+  ASSERT_EQ(paths, (std::vector<std::string>{"D:\\DUP\\same.dat", "D:\\Dup\\same.dat"}));
+  const int upper = RowOf(List(), "D:\\DUP\\same.dat");
+  CheckOnly({upper});
+  messages.clear();
+  catcher.QueueAnswer(IDYES);
+  Click(*dlg, IDC_DELETE);
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kWarning}));
+  EXPECT_FALSE(Exists("D:\\DUP\\same.dat"));
+  EXPECT_EQ(wintest::ReadFileBytes("D:\\Dup\\same.dat"), data);
+  EXPECT_TRUE(IsLocked(static_cast<std::uint32_t>(List().GetItemData(upper))));
+  EXPECT_FALSE(IsLocked(static_cast<std::uint32_t>(List().GetItemData(1 - upper))));
+}
+
 TEST_F(Finder, BaseSelectAskedTwiceKeepsOneCopyOfEveryGroupBeforeAndAfterADelete) {
   // Two groups of three; the first size is met first (in the root).
   for (const char* p : {"D:\\g1.dat", "D:\\x\\g1.dat", "D:\\x\\y\\g1.dat"})

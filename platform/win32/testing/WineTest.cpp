@@ -136,13 +136,16 @@ void MessageBoxCatcher::Handle(HWND box) {
                reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
 }
 
-bool SaveWindowShot(HWND wnd, const std::string& name) {
+bool SaveWindowShot(HWND wnd, const std::string& name, bool redraw) {
   RECT r;
   if (!GetWindowRect(wnd, &r)) return false;
   int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return false;
-  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-  PumpFor(100);
+  if (redraw) {
+    RedrawWindow(wnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    PumpFor(100);
+  }
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
   BITMAPINFO bi = {};
@@ -366,12 +369,25 @@ std::string HostPathOf(const std::string& path) {
   return result;
 }
 
-// CreateSymbolicLinkA is a stub in Wine.
-bool UnixSymlink(const std::string& folder, const std::string& name, const std::string& target) {
-  const std::string unixFolder = HostPathOf(folder);
-  if (unixFolder.empty()) return false;
-  std::string cmd =
-      "\\\\?\\unix\\bin\\ln -s \"" + target + "\" \"" + unixFolder + "/" + name + "\"";
+namespace {
+
+// True when `folder` lists an entry spelt exactly `name` (a lookup by path
+// would also take one that differs in case).
+bool ListsExactly(const std::string& folder, const std::string& name) {
+  const std::string pattern = folder + (folder.back() == '\\' ? "*" : "\\*");
+  WIN32_FIND_DATAA d;
+  HANDLE h = FindFirstFileA(pattern.c_str(), &d);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  do found = name == d.cFileName;
+  while (!found && FindNextFileA(h, &d));
+  FindClose(h);
+  return found;
+}
+
+// Runs a host program through the \\?\unix\ path and waits until folder
+// lists `name`: Wine's handle of a Linux process may not wait for it.
+bool RunUnixMaking(std::string cmd, const std::string& folder, const std::string& name) {
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -380,10 +396,27 @@ bool UnixSymlink(const std::string& folder, const std::string& name, const std::
   WaitForSingleObject(pi.hProcess, 10000);
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
-  std::string link = folder + "\\" + name;
-  for (int i = 0; i < 100 && GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
-    Sleep(20);
-  return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+  for (int i = 0; i < 100 && !ListsExactly(folder, name); ++i) Sleep(20);
+  return ListsExactly(folder, name);
+}
+
+}  // namespace
+
+// CreateSymbolicLinkA is a stub in Wine.
+bool UnixSymlink(const std::string& folder, const std::string& name, const std::string& target) {
+  const std::string unixFolder = HostPathOf(folder);
+  if (unixFolder.empty()) return false;
+  return RunUnixMaking(
+      "\\\\?\\unix\\bin\\ln -s \"" + target + "\" \"" + unixFolder + "/" + name + "\"", folder,
+      name);
+}
+
+// Wine finds an existing folder whose name differs only in case and will not
+// make a second one.
+bool UnixMakeFolder(const std::string& folder, const std::string& name) {
+  const std::string unixFolder = HostPathOf(folder);
+  if (unixFolder.empty()) return false;
+  return RunUnixMaking("\\\\?\\unix\\bin\\mkdir \"" + unixFolder + "/" + name + "\"", folder, name);
 }
 
 }  // namespace wintest

@@ -75,7 +75,9 @@ class MessageBoxCatcher {
 // Saves the screen area of `wnd` (frame included; the test prefix runs in
 // Wine's virtual desktop) as C:\shots\<name>.bmp. The test runner copies the
 // shots out of the prefix and converts them to PNG. Returns false on failure.
-bool SaveWindowShot(HWND wnd, const std::string& name);
+// The window is painted whole first unless `redraw` is false (a window that
+// keeps what earlier paints drew, taken as it stands).
+bool SaveWindowShot(HWND wnd, const std::string& name, bool redraw = true);
 
 // Live GDI objects of this process by type ("pen 2; font 3; "), for balance
 // tests. Wine 8 reports 0 through GetGuiResources and takes a handle's low
@@ -109,5 +111,9 @@ std::string HostPathOf(const std::string& path);
 // for it: the host's ln runs through the \\?\unix\ path). False when it
 // could not be made.
 bool UnixSymlink(const std::string& folder, const std::string& name, const std::string& target);
+// Makes the folder folder\name from the host side, so that a case-sensitive
+// (Linux) folder can hold names that differ only in case ("CASE", "Case").
+// False when it could not be made.
+bool UnixMakeFolder(const std::string& folder, const std::string& name);
 
 }  // namespace wintest

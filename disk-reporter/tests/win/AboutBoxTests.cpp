@@ -356,12 +356,9 @@ void CheckAboutTextsWhole(const char* shot) {
 }
 
 TEST(AboutBoxTexts, ShowWholeAtEitherFontSize) {
-  if (IsLargeFontsChild()) {
-    CheckAboutTextsWhole("corvanite-texts-about-large-fonts");
-    return;
-  }
-  CheckAboutTextsWhole("corvanite-texts-about");
-  RunAsLargeFontsChild("AboutBoxTexts.ShowWholeAtEitherFontSize");
+  AtBothFontSizes([](bool large) {
+    CheckAboutTextsWhole(large ? "corvanite-texts-about-large-fonts" : "corvanite-texts-about");
+  });
 }
 
 }  // namespace

@@ -881,12 +881,10 @@ void CheckStatusAndPieInsideTheirFrames(const char* shot) {
 }
 
 TEST_F(AnalysisWindow, StatusLineAndPieStayInsideTheirFrames) {
-  if (IsLargeFontsChild()) {
-    CheckStatusAndPieInsideTheirFrames("corvanite-analysis-frames-large-fonts");
-    return;
-  }
-  CheckStatusAndPieInsideTheirFrames("corvanite-analysis-frames");
-  RunAsLargeFontsChild("AnalysisWindow.StatusLineAndPieStayInsideTheirFrames");
+  AtBothFontSizes([](bool large) {
+    CheckStatusAndPieInsideTheirFrames(large ? "corvanite-analysis-frames-large-fonts"
+                                             : "corvanite-analysis-frames");
+  });
 }
 
 // An empty folder has nothing to share out: no pie, not even one of free

@@ -704,12 +704,10 @@ void CheckIntroTextWhole(const char* shot) {
 }
 
 TEST(DiskCleanIntro, TheExplanationShowsWholeAtEitherFontSize) {
-  if (IsLargeFontsChild()) {
-    CheckIntroTextWhole("corvanite-texts-diskclean-intro-large-fonts");
-    return;
-  }
-  CheckIntroTextWhole("corvanite-texts-diskclean-intro");
-  RunAsLargeFontsChild("DiskCleanIntro.TheExplanationShowsWholeAtEitherFontSize");
+  AtBothFontSizes([](bool large) {
+    CheckIntroTextWhole(large ? "corvanite-texts-diskclean-intro-large-fonts"
+                              : "corvanite-texts-diskclean-intro");
+  });
 }
 
 }  // namespace

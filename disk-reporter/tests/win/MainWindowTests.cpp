@@ -566,12 +566,9 @@ void CheckFooterFiguresWhole(const char* shot) {
 }
 
 TEST(MainWindowTexts, FooterFiguresShowWholeAtEitherFontSize) {
-  if (IsLargeFontsChild()) {
-    CheckFooterFiguresWhole("corvanite-texts-main-large-fonts");
-    return;
-  }
-  CheckFooterFiguresWhole("corvanite-texts-main");
-  RunAsLargeFontsChild("MainWindowTexts.FooterFiguresShowWholeAtEitherFontSize");
+  AtBothFontSizes([](bool large) {
+    CheckFooterFiguresWhole(large ? "corvanite-texts-main-large-fonts" : "corvanite-texts-main");
+  });
 }
 
 }  // namespace

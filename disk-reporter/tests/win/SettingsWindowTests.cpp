@@ -973,12 +973,7 @@ void CheckSettingsTextsWhole(const std::string& suffix) {
 }
 
 TEST_F(SettingsWindow, EveryPageShowsItsTextsWhole) {
-  if (IsLargeFontsChild()) {
-    CheckSettingsTextsWhole("-large-fonts");
-    return;
-  }
-  CheckSettingsTextsWhole("");
-  RunAsLargeFontsChild("SettingsWindow.EveryPageShowsItsTextsWhole");
+  AtBothFontSizes([](bool large) { CheckSettingsTextsWhole(large ? "-large-fonts" : ""); });
 }
 
 }  // namespace

@@ -239,12 +239,7 @@ void CheckBoxTextsWhole(const std::string& suffix) {
 }
 
 TEST(BoxTexts, ShowWholeAtEitherFontSize) {
-  if (IsLargeFontsChild()) {
-    CheckBoxTextsWhole("-large-fonts");
-    return;
-  }
-  CheckBoxTextsWhole("");
-  RunAsLargeFontsChild("BoxTexts.ShowWholeAtEitherFontSize");
+  AtBothFontSizes([](bool large) { CheckBoxTextsWhole(large ? "-large-fonts" : ""); });
 }
 
 }  // namespace

@@ -138,9 +138,10 @@ void CAnalysisDialog::PlaceLegend() {
     }
     m_aLegend[i].m_wndName.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pFontNormal.get()));
   }
-  // The two tall frames reach below the last line.
+  // The two tall frames reach below the last line, and frame 1080, which
+  // shares their lower edge, with them: it holds the pie and its wall.
   const int bottom = top + kLines * step + (m_bLargeFonts ? 10 : 12);
-  for (int id : {IDC_USAGE_GROUP, IDC_INFO_GROUP}) {
+  for (int id : {IDC_USAGE_GROUP, IDC_INFO_GROUP, IDC_TOOLS_GROUP}) {
     CWnd* group = GetDlgItem(id);
     if (!group) continue;
     RECT r;
@@ -174,11 +175,16 @@ BOOL CAnalysisDialog::OnInitDialog() {
   PlaceLegend();
   if (!m_bLargeFonts) {
     if (CWnd* group = GetDlgItem(IDC_TOOLS_GROUP)) group->MoveWindow(317, 204, 233, 130);
-    // The status line inside the moved frame, below its edge, on any font.
-    RECT r;
+    // The status line inside the moved frame, below its edge, on any font;
+    // where the "Quick volume info" frame ends lower than the line would
+    // (a font with a smaller cell), below that frame's edge too.
+    RECT r, info = {0, 0, 0, 49 + 95};
     m_wndStatus.GetWindowRect(&r);
     ScreenToClient(&r);
-    m_wndStatus.MoveWindow(r.left, 214, r.right - r.left, r.bottom - r.top, FALSE);
+    ::MapDialogRect(m_hWnd, &info);
+    const int height = r.bottom - r.top;
+    const int y = 214 + height <= info.bottom - 2 ? 214 : std::max<int>(214, info.bottom);
+    m_wndStatus.MoveWindow(r.left, y, r.right - r.left, height, FALSE);
   }
 
   if (ScanVolume(WAIT_SCAN)) ComputeFolderUsage(0);
@@ -401,10 +407,13 @@ void CAnalysisDialog::ComputeFolderUsage(std::int32_t s) {
 }
 
 void CAnalysisDialog::ClearLegend(bool normalFont) {
-  for (CFolderLegendPair& line : m_aLegend) {
+  // The marked line's underline goes with its mark, whatever the move.
+  const int marked = HoveredLine();
+  for (int i = 0; i < kLines; ++i) {
+    CFolderLegendPair& line = m_aLegend[i];
     SetText(line.m_wndName, "");
     SetText(line.m_wndSize, "");
-    if (normalFont)
+    if (normalFont || i == marked)
       line.m_wndName.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pFontNormal.get()), TRUE);
   }
   std::fill(std::begin(m_abHover), std::end(m_abHover), 0);

@@ -291,8 +291,9 @@ bool AnalysisTables::ComputeUsage(std::int32_t s, const UsageOptions& opts, Fold
   }
   if (out->dSliceSum > 0)
     for (double& f : out->adFractions) f /= out->dSliceSum;
-  // No pie for nothing to share out: an empty folder, or lines all of 0 bytes.
-  out->bPieValid = out->dSliceSum > 0;
+  // No pie for nothing to share out: an empty folder (its one line of 0
+  // bytes, whether or not a free-space slice follows), or nothing at all.
+  out->bPieValid = out->dSliceSum > 0 && !(out->nSlices == 1 && out->adFractions[0] == 0);
   out->inFolderText =
       AnalysisSizeText(out->dFolderTotal, opts.gbLimit, opts.mbLimit, "In folder: ");
   return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "disk-reporter/cleanup/JunkSearch.h"
+#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/cleanup/ListSizeText.h"
 #include "disk-reporter/cleanup/ToolButtons.h"
 #include "disk-reporter/resources/CleanupResource.h"
@@ -20,6 +21,7 @@ BOOL CDiskCleanIntroDialog::OnInitDialog() {
   m_bLargeFonts = AfxIsLargeFontScreen();
   const ToolButton next = {&m_btnNext, IDOK, "&Next", {175, 83, 235, 106}, {225, 102, 315, 129}, 0};
   CreateToolButtons(this, &next, 1, m_bLargeFonts, 8);
+  FitStaticText(m_hWnd, IDC_INTRO_TEXT, 7);
   return TRUE;
 }
 

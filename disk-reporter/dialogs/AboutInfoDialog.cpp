@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/dialogs/BrowserCommand.h"
 #include "disk-reporter/dialogs/CreditsDialog.h"
 #include "disk-reporter/dialogs/DialogButtons.h"
@@ -34,6 +35,7 @@ BOOL CAboutInfoDialog::OnInitDialog() {
     GetDlgItem(IDC_ABOUT_PICTURE)->MoveWindow(53, 20, 250, 76);
     GetDlgItem(IDC_ABOUT_VERSION)->MoveWindow(76, 105, 216, 16);
   }
+  FitStaticText(m_hWnd, IDC_ABOUT_VERSION, 7);
   const DialogButton buttons[] = {
       {&m_btnWebPage, IDC_WEB_PAGE, "&Corvanite Web Page...", {12, 289, 152, 312},
        {15, 350, 180, 377}},

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/dialogs/BoxOwner.h"
 #include "platform/mfc/MouseAndColorMessages.h"
 
@@ -40,6 +41,7 @@ void CProgressDialog::DoDataExchange(CDataExchange* dx) {
 
 BOOL CProgressDialog::OnInitDialog() {
   CDialog::OnInitDialog();
+  FitLeftTexts(m_hWnd, 7);  // the hint line whole in a wider font
   return TRUE;
 }
 

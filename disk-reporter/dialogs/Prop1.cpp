@@ -1,5 +1,6 @@
 #include "disk-reporter/dialogs/Prop1.h"
 
+#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/resources/SettingsResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 
@@ -32,6 +33,8 @@ BOOL Prop1::OnInitDialog() {
   m_ctlSlider.SetRange(kMinInterval, kMaxInterval, TRUE);
   m_ctlSlider.SetPos(g_nInterval);
   m_ctlInterval.SetWindowText(IntervalText(g_nInterval));
+  // The explanation's lines whole in a font wider than the one they were laid out in.
+  FitLeftTexts(m_hWnd, 0);
   if (!s_pfnSetTimer(m_hWnd, kTimerId, kTimerMs, nullptr))
     MessageBox("Low on timer resources.", nullptr, MB_OK);
   m_nShown = g_nInterval;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/cleanup/DuplicatesDialog.h"
 #include "disk-reporter/controls/ReporterFont.h"
 #include "disk-reporter/dialogs/AboutInfoDialog.h"
@@ -158,10 +159,8 @@ BOOL CCorvaniteDialog::OnInitDialog() {
     }
   }
 
-  m_wndTotalText.SetWindowText(g_VolumeList.m_szTotal);
-  m_wndFreeText.SetWindowText(g_VolumeList.m_szFree);
-  m_wndSwapText.SetWindowText(g_VolumeList.m_szSwap);
   PlaceFooter();
+  SetFooterTexts();
 
   const UINT_PTR timers[][2] = {
       {kPollTimer, PollMs()}, {kFirstPollTimer, kFirstPollMs}, {kHoverTimer, kHoverMs}};
@@ -288,6 +287,14 @@ void CCorvaniteDialog::PlaceFooter() {
   m_wndSwapText.SetWindowPos(nullptr, 139, b + 6 - l, 73, 13, flags);
   m_wndTotalText.SetWindowPos(nullptr, 422, b + 6 - l, 73, 13, flags);
   m_wndFreeText.SetWindowPos(nullptr, 422, b + 27 - l, 73, 13, flags);
+}
+
+// The summed figures in their boxes; a figure too wide for its box with
+// large fonts gives up the blanks it is written after.
+void CCorvaniteDialog::SetFooterTexts() {
+  SetTextFitted(m_wndTotalText.m_hWnd, g_VolumeList.m_szTotal);
+  SetTextFitted(m_wndFreeText.m_hWnd, g_VolumeList.m_szFree);
+  SetTextFitted(m_wndSwapText.m_hWnd, g_VolumeList.m_szSwap);
 }
 
 void CCorvaniteDialog::PlaceWindow() {
@@ -457,9 +464,7 @@ void CCorvaniteDialog::PollTick() {
     }
   }
   if (g_VolumeList.m_bChanged) {
-    m_wndTotalText.SetWindowText(g_VolumeList.m_szTotal);
-    m_wndFreeText.SetWindowText(g_VolumeList.m_szFree);
-    m_wndSwapText.SetWindowText(g_VolumeList.m_szSwap);
+    SetFooterTexts();
     m_counters.textsSet += 3;
   }
   if (!m_bFirstPollDone) {

@@ -68,6 +68,8 @@ class CCorvaniteDialog : public CDialog {
   int HoverRowY() const { return m_nHoverRowY; }
   // One poll: measure, update the changed texts, invalidate the changed parts.
   void PollTick();
+  // The volume list's summed figures into the footer's boxes.
+  void SetFooterTexts();
   // The notification-area icon's record, the start values the Settings
   // follow-up compares with, and the poll's state.
   const NOTIFYICONDATAA& TrayIconData() const { return m_nid; }

@@ -350,6 +350,18 @@ TEST(AnalysisScan, SizesAreSixtyFourBitAndFractionsSane) {
   EXPECT_EQ(u.names[2], "*.*");  // after the folders of size 0
   EXPECT_FALSE(u.bPieValid);
   for (double f : u.adFractions) EXPECT_EQ(f, 0.0);
+  // With a free-space slice: still no pie for the empty folder; the folders
+  // of 0 bytes leave the free space to show.
+  UsageOptions withFree = kUnits;
+  withFree.pieFreeSlice = true;
+  withFree.volumeFree = 1ull << 30;
+  ASSERT_TRUE(t.ComputeUsage(t.FindFolder("C:\\empty\\*"), withFree, &u));
+  EXPECT_EQ(u.nSlices, 1);
+  EXPECT_FALSE(u.bPieValid);
+  ASSERT_TRUE(t.ComputeUsage(0, withFree, &u));
+  EXPECT_EQ(u.nSlices, 3);
+  EXPECT_TRUE(u.bPieValid);
+  EXPECT_DOUBLE_EQ(u.adFractions[3], 1.0);
 }
 
 TEST(AnalysisScan, ListingErrors) {

@@ -11,6 +11,8 @@
 #include "disk-reporter/dialogs/CreditsDialog.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
+#include "disk-reporter/tests/win/LargeFontsChild.h"
+#include "disk-reporter/tests/win/TextFit.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The About box and the credits window on the real windows; the web page
@@ -398,6 +400,30 @@ TEST_F(AboutBox, MoreInfoOpensTheCreditsOverTheBox) {
   EXPECT_TRUE(IsWindowEnabled(box));
   EXPECT_FALSE(FindWindowA(nullptr, "More info - Corvanite"));
   about.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The box's texts show whole in the system's font, at 96 and at 120 dpi.
+void CheckAboutTextsWhole(const char* shot) {
+  CAboutInfoDialog box(nullptr);
+  EXPECT_TRUE(RunWhenShown(
+      "About Corvanite",
+      [shot](HWND w) {
+        RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_EQ(textfit::CutTexts(w), std::vector<std::string>{});
+        EXPECT_TRUE(wintest::SaveWindowShot(w, shot));
+        PostMessageA(w, WM_COMMAND, IDOK, 0);
+      },
+      [&] { box.DoModal(); }));
+}
+
+TEST(AboutBoxTexts, ShowWholeAtEitherFontSize) {
+  AtBothFontSizes([](bool large) {
+    CheckAboutTextsWhole(large ? "corvanite-texts-about-large-fonts" : "corvanite-texts-about");
+  });
 }
 
 }  // namespace

@@ -841,3 +841,190 @@ TEST_F(AnalysisWindow, LargeFontsTakeTheSecondPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Underlined(HWND control) {
+  LOGFONTA lf = {};
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+  return font && GetObjectA(font, sizeof lf, &lf) == sizeof lf && lf.lfUnderline;
+}
+
+HWND LegendName(HWND dlg, int k) {
+  return GetDlgItem(dlg, k == 0 ? IDC_LEGEND_NAME1 : IDC_LEGEND_NAME2 + k - 1);
+}
+
+// The legend lines whose name shows underlined.
+std::vector<int> UnderlinedLines(HWND dlg) {
+  std::vector<int> lines;
+  for (int k = 0; k < 16; ++k)
+    if (Underlined(LegendName(dlg, k))) lines.push_back(k);
+  return lines;
+}
+
+// Steps polled from a thread timer inside the window's own modal loop: each
+// returns true when it is done, and the next starts on a later tick. The
+// window is ended when the steps are through or take too long.
+struct ModalScript {
+  CAnalysisDialog* dlg = nullptr;
+  std::vector<std::function<bool(CAnalysisDialog&)>> steps;
+  std::size_t next = 0;
+  DWORD started = 0;
+};
+ModalScript* g_modal = nullptr;
+
+VOID CALLBACK ModalTick(HWND, UINT, UINT_PTR, DWORD) {
+  ModalScript& s = *g_modal;
+  CAnalysisDialog& d = *s.dlg;
+  if (!d.m_hWnd || !IsWindowVisible(d.m_hWnd)) return;
+  if (GetTickCount() - s.started > 30000) {
+    ADD_FAILURE() << "step " << s.next << " did not finish";
+    s.next = s.steps.size();
+  }
+  if (s.next < s.steps.size() && s.steps[s.next](d)) ++s.next;
+  if (s.next == s.steps.size()) d.EndDialog(IDOK);
+}
+
+void RunModal(const char* root, std::vector<std::function<bool(CAnalysisDialog&)>> steps) {
+  CAnalysisDialog dlg(root);
+  ModalScript s;
+  s.dlg = &dlg;
+  s.steps = std::move(steps);
+  s.started = GetTickCount();
+  g_modal = &s;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &ModalTick);
+  dlg.DoModal();
+  KillTimer(nullptr, timer);
+  g_modal = nullptr;
+  EXPECT_EQ(s.next, s.steps.size());
+}
+
+// The screen point the hover tick reads as (x, y) of the window.
+POINT HoverScreenPoint(HWND w, int x, int y) {
+  RECT r;
+  GetWindowRect(w, &r);
+  return {r.left + x, r.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER) + y};
+}
+
+// Up and Refresh from the keyboard while the mouse rests on the sixteenth
+// line of K:\Wide\: the root has nine lines, so nothing is under the mouse
+// afterwards and no name may keep the underline.
+TEST_F(AnalysisWindow, KeyboardUpAndRefreshLeaveNoUnderlineBehind) {
+  struct Case {
+    const char* name;
+    WORD key;  // with Alt
+  };
+  for (const Case& c : {Case{"Up", 'U'}, Case{"Refresh", 'R'}}) {
+    SCOPED_TRACE(c.name);
+    DWORD settled = 0;
+    int scans = 0;
+    RunModal("K:\\", {
+        [](CAnalysisDialog& d) {  // down into Wide\ (line 1)
+          HoverLine(d, 1);
+          Click(d, WM_LBUTTONUP);
+          return true;
+        },
+        [](CAnalysisDialog& d) {
+          EXPECT_EQ(std::string(d.CurrentPath()), "K:\\Wide\\");
+          const POINT p = HoverScreenPoint(d.m_hWnd, 100, 34 + 18 * 15 + 9);
+          SetForegroundWindow(d.m_hWnd);
+          SetCursorPos(p.x, p.y);
+          return true;
+        },
+        [](CAnalysisDialog& d) { return d.HoveredLine() == 15; },  // the window's own ticks
+        [&](CAnalysisDialog& d) {
+          EXPECT_EQ(UnderlinedLines(d.m_hWnd), std::vector<int>{15});
+          scans = d.Scans();
+          wintest::PressKey(c.key, {VK_MENU});
+          return true;
+        },
+        [&](CAnalysisDialog& d) {
+          if (d.Depth() != 0 || (c.key == 'R' && d.Scans() == scans)) return false;
+          if (!settled) settled = GetTickCount();
+          return GetTickCount() - settled > 700;  // a few ticks with the mouse resting
+        },
+        [](CAnalysisDialog& d) {
+          EXPECT_EQ(std::string(d.CurrentPath()), "K:\\");
+          EXPECT_EQ(d.Slices(), 9);
+          EXPECT_EQ(d.HoveredLine(), -1);
+          EXPECT_EQ(UnderlinedLines(d.m_hWnd), std::vector<int>{});
+          return true;
+        },
+    });
+  }
+}
+
+RECT FrameRect(HWND dlg, int left, int top, int width, int height) {
+  RECT r = {left, top, left + width, top + height};
+  MapDialogRect(dlg, &r);
+  return r;
+}
+
+// The status line sits clear of the edges of the frames around it, and the
+// pie with its side wall inside frame 1080, at either font size.
+void CheckStatusAndPieInsideTheirFrames(const char* shot) {
+  auto dlg = Open("K:\\");
+  HWND w = dlg->m_hWnd;
+  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const bool large = IsLargeFontsChild();
+  const RECT info = FrameRect(w, 211, 49, 155, 95);  // " Quick volume info "
+  const RECT tools = ChildRect(w, GetDlgItem(w, IDC_TOOLS_GROUP));
+  const RECT status = ChildRect(w, GetDlgItem(w, IDC_STATUS));
+  // A frame's edge is two pixels: the rectangle's last two rows.
+  const bool aboveInfoEdge = status.bottom <= info.bottom - 2;
+  EXPECT_TRUE(aboveInfoEdge || status.top >= info.bottom)
+      << "status " << status.top << "-" << status.bottom << ", edge at " << info.bottom - 2;
+  // Inside frame 1080, below its top edge (drawn half a text line down).
+  EXPECT_GT(status.top, tools.top + 2);
+  EXPECT_LT(status.bottom, tools.bottom - 2);
+  const PieGeometry g = UsagePieGeometry(large);
+  EXPECT_GT(g.cy - g.ry, status.bottom) << "the pie's top below the status line";
+  EXPECT_GT(g.cx - g.rx, tools.left + 2);
+  EXPECT_LT(g.cx + g.rx, tools.right - 2);
+  // The wall's lowest row and its outline lie above the frame's edge.
+  EXPECT_LT(g.cy + g.ry + kPieWallDepth, tools.bottom - 2)
+      << "wall to " << g.cy + g.ry + kPieWallDepth << ", edge at " << tools.bottom - 2;
+  // Probed: the frame's lower edge under the pie's lowest point is not wall.
+  EXPECT_NE(Pixel(w, g.cx, tools.bottom - 1), PieWallColour(kSliceColours[0]));
+  EXPECT_NE(Pixel(w, g.cx, tools.bottom - 2), PieWallColour(kSliceColours[0]));
+  EXPECT_TRUE(wintest::SaveWindowShot(w, shot));
+  dlg->DestroyWindow();
+}
+
+TEST_F(AnalysisWindow, StatusLineAndPieStayInsideTheirFrames) {
+  AtBothFontSizes([](bool large) {
+    CheckStatusAndPieInsideTheirFrames(large ? "corvanite-analysis-frames-large-fonts"
+                                             : "corvanite-analysis-frames");
+  });
+}
+
+// An empty folder has nothing to share out: no pie, not even one of free
+// space, and no free-space key; a folder with files still gets its pie.
+TEST_F(AnalysisWindow, AnEmptyFolderDrawsNoPieWithTheFreeSpaceSlice) {
+  for (std::uint32_t cfg : {0u, static_cast<std::uint32_t>(CFG_PIE_FREE_SLICE)}) {
+    SCOPED_TRACE(cfg);
+    UseVolumes(CFG_KEEP_SUBST | CFG_COLOR_WARNED | cfg);
+    auto dlg = Open("L:\\");
+    HWND w = dlg->m_hWnd;
+    EXPECT_EQ(LegendNames(w), std::vector<std::string>{"*.*"});
+    EXPECT_FALSE(dlg->PieValid());
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const PieGeometry g = UsagePieGeometry(false);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(Pixel(w, g.cx, g.cy), face);
+    EXPECT_EQ(Pixel(w, g.cx, g.cy + g.ry / 2), face);
+    EXPECT_EQ(Pixel(w, g.cx, g.cy + g.ry + 10), face);  // no wall
+    EXPECT_EQ(Pixel(w, 325 + 7, 240 + 7), face);        // no free-space key
+    EXPECT_EQ(Pixel(w, 22 + 7, 34 + 7), kSliceColours[0]);  // the "*.*" key
+    if (cfg) {
+      EXPECT_TRUE(wintest::SaveWindowShot(w, "corvanite-analysis-empty-free-slice"));
+    }
+    dlg->DestroyWindow();
+  }
+  UseVolumes(CFG_KEEP_SUBST | CFG_COLOR_WARNED | CFG_PIE_FREE_SLICE);
+  auto dlg = Open("K:\\");
+  EXPECT_TRUE(dlg->PieValid());
+  dlg->DestroyWindow();
+}
+
+}  // namespace

@@ -15,6 +15,8 @@
 #include "disk-reporter/resources/CleanupResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/tests/win/CleanupTestSupport.h"
+#include "disk-reporter/tests/win/LargeFontsChild.h"
+#include "disk-reporter/tests/win/TextFit.h"
 
 // DiskClean, its report list and the delete run on real files of the fixture
 // drive D:, with the real shell and the test HOME's trash as Recycle Bin.
@@ -711,3 +713,25 @@ TEST(ReportList, AListThatMakesItsOwnWindowIsAnOwnerDrawnReportWithFullRowRepain
   list.DestroyWindow();
   EXPECT_EQ(list.m_hWnd, nullptr);  // the object outlives its window
 }
+
+namespace {
+
+// The explanation shows whole, its last line included, at 96 and at 120 dpi.
+void CheckIntroTextWhole(const char* shot) {
+  CDiskCleanIntroDialog intro(nullptr);
+  ASSERT_TRUE(intro.Create(IDD_DISKCLEAN_INTRO));
+  intro.ShowWindow(SW_SHOW);
+  RedrawWindow(intro.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(textfit::CutTexts(intro.m_hWnd), std::vector<std::string>{});
+  EXPECT_TRUE(wintest::SaveWindowShot(intro.m_hWnd, shot));
+  intro.DestroyWindow();
+}
+
+TEST(DiskCleanIntro, TheExplanationShowsWholeAtEitherFontSize) {
+  AtBothFontSizes([](bool large) {
+    CheckIntroTextWhole(large ? "corvanite-texts-diskclean-intro-large-fonts"
+                              : "corvanite-texts-diskclean-intro");
+  });
+}
+
+}  // namespace

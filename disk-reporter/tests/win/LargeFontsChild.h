@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 inline bool IsLargeFontsChild() { return std::getenv("REPORTER_LARGE_FONTS_CHILD") != nullptr; }
@@ -35,4 +36,22 @@ inline void RunAsLargeFontsChild(const char* filter) {
   EXPECT_EQ(code, 0u) << "the 120-dpi run failed (its output is above)";
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+}
+
+// Runs `check` at the screen's own 96 dpi with `large` false, then the
+// running test again in a 120-dpi child, where `check` runs with `large` true.
+inline void AtBothFontSizes(const std::function<void(bool large)>& check) {
+  if (IsLargeFontsChild()) {
+    check(true);
+    return;
+  }
+  check(false);
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  RunAsLargeFontsChild((std::string(test->test_suite_name()) + "." + test->name()).c_str());
+  // The child's windows held the foreground: this process takes it back for
+  // the tests that follow.
+  HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  SetForegroundWindow(w);
+  DestroyWindow(w);
 }

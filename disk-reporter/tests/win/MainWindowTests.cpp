@@ -16,6 +16,7 @@
 #include "disk-reporter/tests/win/FixtureDrives.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
+#include "disk-reporter/tests/win/TextFit.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The real main window, created modeless in-process on the fixture drives
@@ -530,6 +531,44 @@ TEST(LargeFonts, RowsAndFooterTakeTheSecondPositions) {
     return;
   }
   RunAsLargeFontsChild("LargeFonts.RowsAndFooterTakeTheSecondPositions");
+}
+
+}  // namespace
+
+namespace {
+
+// The footer's figures show whole in their black boxes, at 96 and at 120
+// dpi: the volumes' own sums and the widest figures the sums are written as.
+void CheckFooterFiguresWhole(const char* shot) {
+  StoreSettings(kFixtures, kCfg);
+  auto dlg = OpenMainWindow();
+  HWND wnd = dlg->m_hWnd;
+  EXPECT_EQ(textfit::CutTexts(wnd), std::vector<std::string>{});
+  // Sums as the volume list writes them (blanks around), set as the window sets them.
+  for (double gb : {503.94, 1007.89, 8888.88}) {
+    char figure[64];
+    FormatSummaryText(figure, sizeof figure, gb * 1073741824.0, g_VolumeList.m_dGbLimit,
+                      g_VolumeList.m_dMbLimit);
+    std::snprintf(g_VolumeList.m_szTotal, sizeof g_VolumeList.m_szTotal, "%s", figure);
+    std::snprintf(g_VolumeList.m_szFree, sizeof g_VolumeList.m_szFree, "%s", figure);
+    std::snprintf(g_VolumeList.m_szSwap, sizeof g_VolumeList.m_szSwap, "%s", figure);
+    dlg->SetFooterTexts();
+    EXPECT_EQ(textfit::CutTexts(wnd), std::vector<std::string>{}) << figure;
+    // Nothing but blanks is dropped.
+    EXPECT_NE(std::string(figure).find(wintest::DlgItemText(wnd, IDC_TOTAL_TEXT)),
+              std::string::npos);
+  }
+  g_VolumeList.RefreshVolumeSizes();
+  dlg->SetFooterTexts();
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_TRUE(wintest::SaveWindowShot(wnd, shot));
+  dlg->DestroyWindow();
+}
+
+TEST(MainWindowTexts, FooterFiguresShowWholeAtEitherFontSize) {
+  AtBothFontSizes([](bool large) {
+    CheckFooterFiguresWhole(large ? "corvanite-texts-main-large-fonts" : "corvanite-texts-main");
+  });
 }
 
 }  // namespace

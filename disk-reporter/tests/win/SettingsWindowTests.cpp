@@ -19,6 +19,7 @@
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
+#include "disk-reporter/tests/win/TextFit.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
 #include "platform/mfc/NotifyIcon.h"
@@ -950,6 +951,29 @@ TEST_F(SettingsFromMainWindow, TheEndOfTheSessionWhileItIsOpenStoresTheChanges) 
             }});
   EXPECT_EQ(boxes.Boxes().size(), 1u);
   main->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the four pages shows whole in the system's font, at 96 and
+// at 120 dpi.
+void CheckSettingsTextsWhole(const std::string& suffix) {
+  Visit(kStart, {[suffix](CSettingsDialog& d) {
+          const char* const names[] = {"polling", "volumes", "window", "misc"};
+          for (int page = 0; page < 4; ++page) {
+            Show(d, page);
+            RedrawWindow(d.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EXPECT_EQ(textfit::CutTexts(d.m_hWnd), std::vector<std::string>{}) << names[page];
+            EXPECT_TRUE(wintest::SaveWindowShot(
+                d.m_hWnd, std::string("corvanite-texts-settings-") + names[page] + suffix));
+          }
+        }});
+}
+
+TEST_F(SettingsWindow, EveryPageShowsItsTextsWhole) {
+  AtBothFontSizes([](bool large) { CheckSettingsTextsWhole(large ? "-large-fonts" : ""); });
 }
 
 }  // namespace

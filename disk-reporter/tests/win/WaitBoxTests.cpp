@@ -6,6 +6,8 @@
 #include "disk-reporter/dialogs/ProgressDialog.h"
 #include "disk-reporter/dialogs/WaitDialog.h"
 #include "disk-reporter/resources/AnalysisResource.h"
+#include "disk-reporter/tests/win/LargeFontsChild.h"
+#include "disk-reporter/tests/win/TextFit.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/testing/WineTest.h"
 
@@ -210,6 +212,34 @@ TEST(ProgressBox, EnterKeepsItOpenStopAndEscStopTheLoop) {
     });
     EXPECT_EQ(steps, 3);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The boxes' texts show whole in the system's font, at 96 and at 120 dpi.
+void CheckBoxTextsWhole(const std::string& suffix) {
+  OwnerWindow owner;
+  {
+    CWaitDialog wait('K', WAIT_RESCAN);
+    ASSERT_TRUE(wait.Create());
+    EXPECT_EQ(textfit::CutTexts(wait.m_hWnd), std::vector<std::string>{});
+    EXPECT_TRUE(wintest::SaveWindowShot(wait.m_hWnd, "corvanite-texts-wait-box" + suffix));
+  }
+  CProgressDialog progress;
+  ASSERT_TRUE(progress.Create());
+  SetWindowTextA(progress.m_hWnd, "Searching for duplicates...");
+  progress.SetRange(0, 100);
+  progress.SetPos(60);
+  RedrawWindow(progress.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(textfit::CutTexts(progress.m_hWnd), std::vector<std::string>{});
+  EXPECT_TRUE(wintest::SaveWindowShot(progress.m_hWnd, "corvanite-texts-progress-box" + suffix));
+  progress.DestroyWindow();
+}
+
+TEST(BoxTexts, ShowWholeAtEitherFontSize) {
+  AtBothFontSizes([](bool large) { CheckBoxTextsWhole(large ? "-large-fonts" : ""); });
 }
 
 }  // namespace

@@ -109,26 +109,38 @@ void MakeExportFixture() {
 }
 
 // The save dialog as the user answers it: the name typed and the filter
-// entry chosen (Wine's file dialog does not take a click sent from the
-// thread that runs it). Records what the export set before showing it.
+// entry chosen, then Save (an empty name: Cancel). A choice the export
+// refuses (the user would not replace a file) keeps the dialog open, and
+// this user then cancels. Records what the export set before showing it.
 class AnsweredSaveDialog : public vcl::TSaveDialog {
  public:
-  AnsweredSaveDialog(std::string typed, int choice)
-      : vcl::TSaveDialog(nullptr), typed_(std::move(typed)), choice_(choice) {}
+  AnsweredSaveDialog(std::string typed, int choice) : vcl::TSaveDialog(nullptr) { Answer(std::move(typed), choice); }
+  void Answer(std::string typed, int choice) {
+    typed_ = std::move(typed);
+    choice_ = choice;
+  }
   bool Execute() override {
     shownTitle = title_;
     shownFilter = filter_;
     shownExt = defaultExt_;
+    shownName = fileName_;
+    shownIndex = filterIndex_;
     if (typed_.empty()) return false;  // cancelled
     fileName_ = typed_;
     filterIndex_ = choice_;
+    if (OnCanClose && !OnCanClose()) {
+      fileName_ = shownName;
+      filterIndex_ = shownIndex;
+      return false;
+    }
     return true;
   }
-  std::string shownTitle, shownFilter, shownExt;
+  std::string shownTitle, shownFilter, shownExt, shownName;
+  int shownIndex = 0;
 
  private:
   std::string typed_;
-  int choice_;
+  int choice_ = 1;
 };
 
 // Ends a common dialog left open, so that a dialog which does not take the
@@ -451,10 +463,16 @@ TEST_F(Output, TextExportWritesEightyColumnLines) {
   EXPECT_EQ(TFileExport::ListText(*MainForm->ListView), expected);
 
   // Through the export's save dialog: the file holds exactly those bytes,
-  // an existing one replaced.
+  // an existing one replaced once the user agrees.
   wintest::WriteTextFile("C:\\list.txt", "old contents, longer than the new ones by far, really by far, yes");
   AnsweredSaveDialog dlg("C:\\list.txt", 1);
-  EXPECT_TRUE(TFileExport().ExportList(*MainForm->ListView, dlg));
+  {
+    wintest::MessageBoxCatcher boxes;
+    boxes.QueueAnswer(IDYES);
+    EXPECT_TRUE(TFileExport().ExportList(*MainForm->ListView, dlg));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "C:\\list.txt already exists.\nDo you want to replace it?");
+  }
   EXPECT_EQ(dlg.shownExt, "txt");
   EXPECT_EQ(dlg.shownFilter, "Text Files (*.txt)|*.txt");
   EXPECT_EQ(ReadAll("C:\\list.txt"), expected);
@@ -739,6 +757,113 @@ TEST_F(Output, AFailedExportSaysWhyAndLeavesNoFile) {
   HANDLE find = FindFirstFileA("C:\\keep\\*.tmp", &fd);
   EXPECT_EQ(find, INVALID_HANDLE_VALUE);
   if (find != INVALID_HANDLE_VALUE) FindClose(find);
+}
+
+TEST_F(Output, TheRealExportDialogAsksBeforeReplacingAFile) {
+  wintest::RemoveTree("C:\\exports");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\exports"));
+  const std::string picture = "C:\\exports\\pitfall.emf";
+  Start("C:\\ex", 0);
+  // The save dialog is the system's, answered as a user does.
+  auto exportAs = [&](vcl::TMenuItem* view, wintest::FileDialogUser& user) {
+    ChooseMenu(view);
+    user.watch = picture;
+    user.Run([] { ChooseMenu(MainForm->FileExportMenuItem); });
+  };
+
+  // The chart as an enhanced metafile: a new file, no question.
+  wintest::FileDialogUser chart;
+  chart.presses = {{picture, 3}};
+  exportAs(MainForm->ViewPieMenuItem, chart);
+  EXPECT_TRUE(chart.boxes.empty());
+  const std::string emf = ReadAll(picture);
+  ASSERT_GT(emf.size(), 44u);
+  ASSERT_EQ(emf.substr(40, 4), " EMF");
+
+  // The list's export offers that name as a text file. Typing the
+  // picture's name asks; No returns to the dialog with the picture whole,
+  // and Cancel there writes nothing.
+  wintest::FileDialogUser refuses;
+  refuses.presses = {{picture, 0}};
+  refuses.answers = {IDNO};
+  refuses.shot = "tolm-export-replace-question";
+  exportAs(MainForm->ViewDetailsmenuItem, refuses);
+  ASSERT_EQ(refuses.shown.size(), 2u);
+  EXPECT_EQ(refuses.shown[0].folder, "C:\\exports");
+  EXPECT_EQ(refuses.shown[0].name, "pitfall.txt");
+  EXPECT_EQ(refuses.shown[0].type, "Text Files (*.txt)");
+  EXPECT_EQ(refuses.shown[1].name, picture);  // back in the dialog, the name still typed
+  EXPECT_EQ(refuses.shown[1].watched, emf);
+  ASSERT_EQ(refuses.boxes.size(), 1u);
+  EXPECT_EQ(refuses.boxes[0].caption, "Export List");
+  EXPECT_EQ(refuses.boxes[0].text, picture + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(refuses.boxes[0].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
+  EXPECT_EQ(ReadAll(picture), emf);
+  EXPECT_FALSE(Exists("C:\\exports\\pitfall.txt"));
+
+  // Yes replaces it with the text.
+  wintest::FileDialogUser agrees;
+  agrees.presses = {{picture, 0}};
+  agrees.answers = {IDYES};
+  exportAs(MainForm->ViewDetailsmenuItem, agrees);
+  ASSERT_EQ(agrees.boxes.size(), 1u);
+  EXPECT_EQ(ReadAll(picture), TFileExport::ListText(*MainForm->ListView));
+
+  // A picture is asked about under the name it is written to: the typed
+  // extension gives way to the chosen format's, and a file of the typed
+  // name is no one's business.
+  wintest::FileDialogUser image;
+  image.presses = {{"C:\\exports\\pitfall.txt", 3}, {"C:\\exports\\pitfall.txt", 1}};
+  image.answers = {IDNO};
+  wintest::WriteTextFile("C:\\exports\\pitfall.txt", "typed name");
+  exportAs(MainForm->ViewBarMenuItem, image);
+  EXPECT_EQ(image.shown[0].name, "pitfall.bmp");
+  EXPECT_EQ(image.shown[0].type, "Bitmap Files (*.bmp)");
+  ASSERT_EQ(image.boxes.size(), 1u);
+  EXPECT_EQ(image.boxes[0].caption, "Export Image");
+  EXPECT_EQ(image.boxes[0].text, picture + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(ReadAll(picture), TFileExport::ListText(*MainForm->ListView));
+  EXPECT_EQ(ReadAll("C:\\exports\\pitfall.txt"), "typed name");
+  EXPECT_EQ(ReadAll("C:\\exports\\pitfall.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(MainForm->ExportDialog->FileName(), "C:\\exports\\pitfall.bmp");
+}
+
+TEST_F(Output, EachExportOffersTheLastNameInItsOwnKind) {
+  Start("C:\\ex", 0);
+  wintest::RemoveTree("C:\\kinds");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\kinds\\my.pics"));
+  TGraphDraw& chart = *MainForm->FGraphDraw;
+  // One dialog for every export, as the window has.
+  AnsweredSaveDialog dlg("", 1);
+  struct Step {
+    bool list;           // the list's export, else the chart's
+    const char* offered;
+    int offeredEntry;
+    const char* typed;   // then Save
+    int entry;
+    const char* written;
+  };
+  const Step steps[] = {
+      {false, "", 1, "C:\\kinds\\pitfall.emf", 3, "C:\\kinds\\pitfall.emf"},
+      {true, "C:\\kinds\\pitfall.txt", 1, "C:\\kinds\\pitfall.txt", 1, "C:\\kinds\\pitfall.txt"},
+      {false, "C:\\kinds\\pitfall.bmp", 1, "C:\\kinds\\notes.log", 2, "C:\\kinds\\notes.wmf"},
+      {false, "C:\\kinds\\notes.wmf", 2, "C:\\kinds\\notes.wmf", 2, nullptr},  // cancelled
+      {true, "C:\\kinds\\notes.txt", 1, "C:\\kinds\\notes.log", 1, "C:\\kinds\\notes.log"},
+      {false, "C:\\kinds\\notes.bmp", 1, "C:\\kinds\\my.pics\\chart", 1, "C:\\kinds\\my.pics\\chart.bmp"},
+      {true, "C:\\kinds\\my.pics\\chart.txt", 1, "C:\\kinds\\my.pics\\chart", 1, "C:\\kinds\\my.pics\\chart"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.typed);
+    dlg.Answer(s.written ? s.typed : "", s.entry);
+    const bool done = s.list ? TFileExport().ExportList(*MainForm->ListView, dlg)
+                             : TFileExport().ExportGraph(chart, dlg, 120, 90);
+    EXPECT_EQ(done, s.written != nullptr);
+    EXPECT_EQ(dlg.shownName, s.offered);
+    EXPECT_EQ(dlg.shownIndex, s.offeredEntry);
+    if (s.written) EXPECT_TRUE(Exists(s.written));
+  }
+  EXPECT_EQ(ReadAll("C:\\kinds\\pitfall.emf").substr(40, 4), " EMF");
+  EXPECT_EQ(ReadAll("C:\\kinds\\pitfall.txt"), TFileExport::ListText(*MainForm->ListView));
 }
 
 // ---- printing ---------------------------------------------------------------------

@@ -868,6 +868,18 @@ TEST_F(Output, EachExportOffersTheLastNameInItsOwnKind) {
 
 // ---- printing ---------------------------------------------------------------------
 
+// The printer font's cell (ascent and descent, device pixels): the least
+// height of a printed line that keeps descenders.
+int PrinterFontCell(const vcl::TFont& font) {
+  vcl::TCanvas& canvas = vcl::Printer().Canvas();
+  canvas.Font().SetPixelsPerInch(vcl::Printer().DpiX());
+  canvas.Font() = font;
+  canvas.TextHeight("g");  // selects it
+  TEXTMETRICA tm{};
+  GetTextMetricsA(vcl::Printer().Handle(), &tm);
+  return tm.tmHeight;
+}
+
 class Printing : public Output {
  protected:
   void SetUp() override {
@@ -894,7 +906,9 @@ TEST_F(Printing, AListOfSeveralPagesHasTheTitleOnEachPage) {
   vcl::Printer().Canvas().Font().SetPixelsPerInch(vcl::Printer().DpiX());
   vcl::Printer().Canvas().Font() = PageSetupDlg->FontDialog->Font();
   ASSERT_TRUE(geometry.SetupPage(vcl::Printer()));
-  EXPECT_EQ(geometry.LineHeight, 48 * geometry.DpiY / 72);
+  // The font's cell and the spacing (more than the 48 points alone).
+  EXPECT_EQ(geometry.LineHeight, PrinterFontCell(PageSetupDlg->FontDialog->Font()) + 40 * geometry.DpiY / 72);
+  EXPECT_GT(geometry.LineHeight, 48 * geometry.DpiY / 72);
   EXPECT_EQ(geometry.HeaderRect.bottom - geometry.HeaderRect.top, 2 * geometry.LineHeight);
   EXPECT_EQ(geometry.PenWidth, geometry.DpiX / 50);
   const int perPage = geometry.RowsPerPage();
@@ -1008,7 +1022,7 @@ TEST_F(Printing, MarginsEmptyListsAndNarrowPagesPrintNothing) {
   PageSetupDlg->LineSpacing->SetValue(2);
   TPagePrint zero(PageSetupDlg);
   ASSERT_TRUE(zero.SetupPage(printer));
-  EXPECT_EQ(zero.LineHeight, 10 * zero.DpiY / 72);
+  EXPECT_EQ(zero.LineHeight, PrinterFontCell(PageSetupDlg->FontDialog->Font()) + 2 * zero.DpiY / 72);
   EXPECT_EQ(zero.HeaderRect.left, 0);
   EXPECT_EQ(zero.HeaderRect.top, 0);
   EXPECT_EQ(zero.BodyRect.top, 2 * zero.LineHeight);
@@ -1033,6 +1047,125 @@ TEST_F(Printing, MarginsEmptyListsAndNarrowPagesPrintNothing) {
     EXPECT_EQ(b.caption, "Information");
   }
   EXPECT_FALSE(Exists(kJob));
+}
+
+// A printed page rendered by Ghostscript at the printer's resolution:
+// one byte a pixel, 0 black.
+struct Page {
+  int width = 0, height = 0;
+  std::string pixels;
+  bool Dark(int x, int y) const {
+    return static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * width + x]) < 128;
+  }
+};
+Page RenderPage(const std::string& psFile, int dpi) {
+  Page page;
+  std::string pgm = RunHost("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" + std::to_string(dpi) +
+                            " -sOutputFile=- '" + wintest::HostPathOf(psFile) + "'");
+  // "P5 width height 255" (comment lines between) and the pixels.
+  std::istringstream head(pgm);
+  std::vector<std::string> fields;
+  for (std::string line; fields.size() < 4 && std::getline(head, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) fields.push_back(w);
+  }
+  if (fields.size() < 4 || fields[0] != "P5") return {};
+  page.width = std::stoi(fields[1]);
+  page.height = std::stoi(fields[2]);
+  const std::size_t size = static_cast<std::size_t>(page.width) * page.height;
+  if (size == 0 || pgm.size() < size) return {};
+  page.pixels = pgm.substr(pgm.size() - size);
+  return page;
+}
+
+// Prints `texts` at the given places without any clipping: what the cells
+// of a list row show when nothing of them is cut away.
+void PrintUnclipped(TPageSetupDlg* setup, const std::vector<std::pair<POINT, std::string>>& texts) {
+  vcl::TPrinter& printer = vcl::Printer();
+  printer.SetTitle("Unclipped");
+  printer.BeginDoc();
+  vcl::TCanvas& canvas = printer.Canvas();
+  canvas.Font().SetPixelsPerInch(GetDeviceCaps(printer.Handle(), LOGPIXELSX));
+  canvas.Font() = setup->FontDialog->Font();
+  for (const auto& t : texts) canvas.TextOut(t.first.x, t.first.y, t.second);
+  printer.EndDoc();
+}
+
+TEST_F(Printing, CellsPrintWholeWithTheirDescendersAndTheUsersDates) {
+  // One row: descenders in its name and type, the longest date and time
+  // of the US format, a size of five figures.
+  wintest::RemoveTree("C:\\gj");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\gj"));
+  const std::string file = "C:\\gj\\gjpqy.jpg";
+  HANDLE f = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  size.QuadPart = 23020LL * 1024;
+  SetFilePointerEx(f, size, nullptr, FILE_BEGIN);
+  SetEndOfFile(f);
+  SYSTEMTIME st{2023, 12, 0, 31, 23, 59, 58, 0};
+  FILETIME ft;
+  SystemTimeToFileTime(&st, &ft);
+  SetFileTime(f, nullptr, nullptr, &ft);
+  CloseHandle(f);
+  Start("C:\\gj", 0);
+  ASSERT_EQ(MainForm->ListView->Count(), 1);
+  ASSERT_EQ(TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::DateColumn), "12/31/2023 11:59:58 PM");
+
+  struct Case {
+    const char* font;
+    int size;
+    unsigned style;
+  };
+  const Case cases[] = {{"Arial", 10, 0}, {"Times New Roman", 12, vcl::fsBold}, {"MS Sans Serif", 8, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    vcl::TFont font;
+    font.SetName(c.font);
+    font.SetSize(c.size);
+    font.SetStyle(c.style);
+    PageSetupDlg->FontDialog->Font() = font;
+    PageSetupDlg->LineSpacing->SetValue(0);
+    DeleteFileA(kJob);
+    TPagePrint print(PageSetupDlg);
+    print.PrintList(vcl::Printer(), *MainForm->ListView, "Title");
+    Job job = ReadJob();
+    ASSERT_EQ(job.pages, 1);
+    // (ps2ascii gives the words, not the blanks between them.)
+    for (const char* word : {"C:\\gj\\gjpqy.jpg", "12/31/2023", "11:59:58", "PM", "23,020KB"})
+      EXPECT_NE(job.text.find(word), std::string::npos) << word << " in " << job.text;
+    // A row is at least the font's cell high.
+    EXPECT_GE(print.LineHeight, PrinterFontCell(font));
+    // Each cell's text drawn alone, without clipping, at the cell's place.
+    const std::string cells[5] = {TFileExport::RowName(*MainForm->ListView, 0),
+                                  TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::TypeColumn),
+                                  TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::DateColumn),
+                                  TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::SizeColumn),
+                                  TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::AttrColumn)};
+    std::vector<std::pair<POINT, std::string>> texts;
+    for (int i = 0; i < 5; ++i) texts.push_back({{print.ColumnEdges[i], print.BodyRect.top}, cells[i]});
+    ASSERT_TRUE(CopyFileA(kJob, "C:\\out\\list.ps", FALSE));
+    DeleteFileA(kJob);
+    PrintUnclipped(PageSetupDlg, texts);
+    ReadJob();
+    const int dpi = vcl::Printer().DpiY();
+    Page printed = RenderPage("C:\\out\\list.ps", dpi), alone = RenderPage(kJob, dpi);
+    ASSERT_GT(printed.width, 0);
+    ASSERT_EQ(printed.width, alone.width);
+    ASSERT_EQ(printed.height, alone.height);
+    // Every dot of the texts drawn alone is on the printed page.
+    int ink = 0, missing = 0, lowest = 0;
+    for (int y = 0; y < alone.height; ++y)
+      for (int x = 0; x < alone.width; ++x)
+        if (alone.Dark(x, y)) {
+          ++ink;
+          lowest = y;
+          if (!printed.Dark(x, y)) ++missing;
+        }
+    EXPECT_GT(ink, 200);
+    EXPECT_EQ(missing, 0) << "of " << ink << " dots; lowest at " << lowest;
+  }
 }
 
 // Runs after the printing tests: under Wine 8, once these host checks have

@@ -25,7 +25,9 @@ std::string WithExtension(const std::string& name, const char* ext) {
 const char* const kPictureExt[] = {".bmp", ".wmf", ".emf"};
 int PictureEntry(int filterIndex) { return filterIndex < 1 || filterIndex > 3 ? 1 : filterIndex; }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Runs the dialog until the user cancels or confirms a file that is new or
 // that they agree to replace; `target` names the file an export writes for

@@ -56,7 +56,8 @@ bool TPagePrint::SetupPage(vcl::TPrinter& printer) {
   // and the spacing, so that clipping a row to its line keeps descenders.
   const std::int64_t cell = printer.Canvas().TextHeight("Og") + spacing * DpiY / 72;
   // Never a line of no height, whatever the font and spacing hold.
-  LineHeight = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::max(points * DpiY / 72, cell), 1, 1 << 30));
+  LineHeight = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::max(points * DpiY / 72, cell), 1, 1 << 30));
   HeaderRect = {Left, Top, Right, static_cast<LONG>(Top + 2 * static_cast<std::int64_t>(LineHeight))};
   BodyRect = {Left, HeaderRect.bottom, Right, Bottom};
   if (Right > Left && Bottom > Top && BodyRect.bottom > BodyRect.top) return true;
@@ -75,7 +76,8 @@ int TPagePrint::DateSampleWidth(vcl::TCanvas& canvas) {
       SYSTEMTIME st{2000, month, 0, 28, hour, 58, 58, 0};
       FILETIME ft;
       SystemTimeToFileTime(&st, &ft);
-      const std::uint64_t t = (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+      const std::uint64_t t =
+          (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
       widest = std::max(widest, canvas.TextWidth(display::DateTimeText(t) + " "));
     }
   return widest;
@@ -91,8 +93,8 @@ bool TPagePrint::LayOutColumns(vcl::TCanvas& canvas) {
   const int type = canvas.TextWidth("mmmmmmmmmmmmmm");
   if (attr + size + date > available) {
     vcl::MessageDlg(
-        "The page is too narrow for the list to fit, try using smaller left and right margins (or a "
-        "smaller font) in Page Setup",
+        "The page is too narrow for the list to fit, try using smaller left and right "
+        "margins (or a smaller font) in Page Setup",
         vcl::TMsgDlgType::Error, vcl::mbOK);
     return false;
   }

@@ -164,19 +164,22 @@ void FileDialogUser::Run(const std::function<void()>& command) {
     if (!edit) edit = nameBox;
     char folder[MAX_PATH] = {};
     SendMessageA(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
-    shown.push_back({folder, WindowText(edit), WindowText(typeBox), watch.empty() ? "" : ReadFileBytes(watch)});
+    shown.push_back(
+        {folder, WindowText(edit), WindowText(typeBox), watch.empty() ? "" : ReadFileBytes(watch)});
     int button = IDCANCEL;
     if (next < presses.size()) {
       const Press& p = presses[next++];
       SetWindowTextA(edit, p.name.c_str());
       if (p.filter > 0) {
         SendMessageA(typeBox, CB_SETCURSEL, static_cast<WPARAM>(p.filter - 1), 0);
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(typeBox));
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(typeBox));
       }
       button = IDOK;
       SetTimer(dialog, 0x5EEE, 400, LookAgain);
     }
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
   };
   g_comeUpAgain = &comeUp;
   catcher.answerFor = [&](HWND box, const MessageBoxCatcher::Box& b) -> int {

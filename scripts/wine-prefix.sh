@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # wine-prefix.sh TEMPLATE_DIR
 # Makes (once) a booted 32-bit Wine prefix to copy test prefixes from.
-# Concurrent callers wait on a lock; the finished template holds a stamp file.
+# Concurrent callers wait on a lock; the finished template holds a stamp file
+# naming its make-up (an older template is made again).
 set -euo pipefail
+stamp=2
 template=$1
 mkdir -p "$(dirname "$template")"
 exec 9>"$template.lock"
 flock 9
-if [ ! -f "$template/.suite-ready" ]; then
+if [ "$(cat "$template/.suite-ready" 2>/dev/null)" != "$stamp" ]; then
   rm -rf "$template"
   home=$(mktemp -d)
   WINEARCH=win32 WINEPREFIX="$template" WINEDEBUG=-all HOME="$home" \
@@ -33,6 +35,14 @@ REG
     wine regedit /S 'C:\desktop.reg' >/dev/null 2>&1 || true
   WINEPREFIX="$template" wineserver -w || true
   rm -f "$template/drive_c/desktop.reg"
+  # The profile's folders (Desktop, Documents, ...) are links into the boot's
+  # home, which goes now: real folders take their place. Without a Desktop
+  # the shell has no namespace, and a file dialog cannot take a name.
+  for link in "$template"/drive_c/users/*/*; do
+    if [ -L "$link" ] && [[ "$(readlink "$link")" == "$home"* ]]; then
+      rm -f "$link" && mkdir "$link"
+    fi
+  done
   rm -rf "$home"
-  touch "$template/.suite-ready"
+  echo "$stamp" > "$template/.suite-ready"
 fi

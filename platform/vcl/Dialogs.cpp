@@ -54,6 +54,34 @@ void ShowMessage(const std::string& text) {
   MessageDlg(text, TMsgDlgType::Information, mbOK);
 }
 
+bool TFileDialog::ConfirmReplace(const std::string& fileName) {
+  const std::string text = fileName + " already exists.\nDo you want to replace it?";
+  HWND owner = running_ ? running_ : DialogOwner();
+  return MessageBoxA(owner, text.c_str(), title_.empty() ? "Save As" : title_.c_str(),
+                     MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+// The explorer dialog's hook: the child dialog it makes for us hears the
+// confirmation (CDN_FILEOK) and can refuse it, which keeps the dialog open.
+UINT_PTR CALLBACK TFileDialog::Hook(HWND child, UINT msg, WPARAM, LPARAM lp) {
+  if (msg == WM_INITDIALOG) {
+    auto* ofn = reinterpret_cast<OPENFILENAMEA*>(lp);
+    SetWindowLongPtrA(child, GWLP_USERDATA, ofn->lCustData);
+    return 0;
+  }
+  if (msg != WM_NOTIFY) return 0;
+  auto* note = reinterpret_cast<OFNOTIFYA*>(lp);
+  auto* self = reinterpret_cast<TFileDialog*>(GetWindowLongPtrA(child, GWLP_USERDATA));
+  if (!self || note->hdr.code != CDN_FILEOK || !self->OnCanClose) return 0;
+  self->running_ = GetParent(child);
+  self->fileName_ = note->lpOFN->lpstrFile;
+  self->filterIndex_ = static_cast<int>(note->lpOFN->nFilterIndex);
+  const bool close = self->OnCanClose();
+  self->running_ = nullptr;
+  SetWindowLongPtrA(child, DWLP_MSGRESULT, close ? 0 : 1);
+  return close ? 0 : 1;
+}
+
 bool TFileDialog::Run(bool save) {
   std::string filter = filter_;
   for (char& c : filter)
@@ -73,8 +101,20 @@ bool TFileDialog::Run(bool save) {
   ofn.lpstrDefExt = defaultExt_.empty() ? nullptr : defaultExt_.c_str();
   // The current folder stays as it was: no scan path may depend on it.
   ofn.Flags = flags_ | OFN_NOCHANGEDIR | OFN_EXPLORER;
+  if (OnCanClose) {
+    ofn.Flags |= OFN_ENABLEHOOK;
+    ofn.lpfnHook = Hook;
+    ofn.lCustData = reinterpret_cast<LPARAM>(this);
+  }
+  // A refused choice passes through the fields; a cancel leaves them.
+  const std::string offered = fileName_;
+  const int offeredFilter = filterIndex_;
   BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
-  if (!ok) return false;
+  if (!ok) {
+    fileName_ = offered;
+    filterIndex_ = offeredFilter;
+    return false;
+  }
   fileName_ = buf.data();
   filterIndex_ = static_cast<int>(ofn.nFilterIndex);
   return true;

@@ -3,6 +3,7 @@
 // system's message box, and the file open and save dialogs.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/vcl/Classes.h"
@@ -40,11 +41,23 @@ class TFileDialog : public TComponent {
   // Runs the dialog; true when the user chose a file.
   virtual bool Execute() = 0;
 
+  // Runs when the user confirms a name, before the dialog closes; while it
+  // runs FileName() and FilterIndex() give that choice. False keeps the
+  // dialog open for another choice. Unset: every choice closes it.
+  std::function<bool()> OnCanClose;
+  // The question asked before an existing file is replaced, owned by the
+  // dialog while it runs and titled like it: true when the user answers Yes.
+  bool ConfirmReplace(const std::string& fileName);
+
  protected:
   bool Run(bool save);
   std::string filter_, defaultExt_, title_, fileName_;
   DWORD flags_ = 0;
   int filterIndex_ = 1;
+
+ private:
+  static UINT_PTR CALLBACK Hook(HWND child, UINT msg, WPARAM wp, LPARAM lp);
+  HWND running_ = nullptr;  // the dialog window while it runs
 };
 
 class TOpenDialog : public TFileDialog {

@@ -13,12 +13,35 @@
 
 namespace {
 
-// The picture's extension by the filter entry chosen (1 bmp, 2 wmf, 3 emf).
+// The name with its extension replaced by `ext` (".txt"), or given one.
 std::string WithExtension(const std::string& name, const char* ext) {
   std::size_t slash = name.find_last_of("\\/:");
   std::size_t dot = name.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
   return name.substr(0, dot) + ext;
+}
+
+// A picture's format by the filter entry chosen: 1 bmp, 2 wmf, 3 emf.
+const char* const kPictureExt[] = {".bmp", ".wmf", ".emf"};
+int PictureEntry(int filterIndex) { return filterIndex < 1 || filterIndex > 3 ? 1 : filterIndex; }
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Runs the dialog until the user cancels or confirms a file that is new or
+// that they agree to replace; `target` names the file an export writes for
+// the choice the dialog holds.
+bool AskForFile(vcl::TSaveDialog& dialog, const std::function<std::string()>& target) {
+  struct Question {
+    vcl::TSaveDialog& d;
+    ~Question() { d.OnCanClose = nullptr; }
+  } question{dialog};
+  dialog.OnCanClose = [&] {
+    const std::string file = target();
+    return !Exists(file) || dialog.ConfirmReplace(file);
+  };
+  return dialog.Execute();
 }
 
 // An export's file, written whole into place or not at all.
@@ -133,7 +156,10 @@ bool TFileExport::ExportList(vcl::TListView& list, vcl::TSaveDialog& dialog) {
   dialog.SetTitle("Export List");
   dialog.SetDefaultExt("txt");
   dialog.SetFilter("Text Files (*.txt)|*.txt");
-  if (!dialog.Execute()) return false;
+  dialog.SetFilterIndex(1);
+  // The name of the last export, as a text file.
+  if (!dialog.FileName().empty()) dialog.SetFileName(WithExtension(dialog.FileName(), ".txt"));
+  if (!AskForFile(dialog, [&] { return dialog.FileName(); })) return false;
   SaveListText(list, dialog.FileName());
   return true;
 }
@@ -143,11 +169,17 @@ bool TFileExport::ExportGraph(TGraphDraw& chart, vcl::TSaveDialog& dialog, int w
   dialog.SetDefaultExt("bmp");
   dialog.SetFilter(
       "Bitmap Files (*.bmp)|*.bmp|Windows Metafiles (*.wmf)|*.wmf|Enhanced Metafiles (*.emf)|*.emf");
-  if (!dialog.Execute()) return false;
-  static const char* const kExt[] = {".bmp", ".wmf", ".emf"};
-  int entry = dialog.FilterIndex();
-  if (entry < 1 || entry > 3) entry = 1;
-  std::string name = WithExtension(dialog.FileName(), kExt[entry - 1]);
+  // The name of the last export, in the format offered.
+  dialog.SetFilterIndex(PictureEntry(dialog.FilterIndex()));
+  if (!dialog.FileName().empty())
+    dialog.SetFileName(WithExtension(dialog.FileName(), kPictureExt[dialog.FilterIndex() - 1]));
+  // The format chosen decides the extension, whatever was typed.
+  auto target = [&] {
+    return WithExtension(dialog.FileName(), kPictureExt[PictureEntry(dialog.FilterIndex()) - 1]);
+  };
+  if (!AskForFile(dialog, target)) return false;
+  const int entry = PictureEntry(dialog.FilterIndex());
+  const std::string name = target();
   dialog.SetFileName(name);
   if (entry == 1)
     SaveBitmap(chart, name, width, height);

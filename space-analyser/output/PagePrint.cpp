@@ -9,6 +9,7 @@
 #include "space-analyser/engine/GdiChartCanvas.h"
 #include "space-analyser/output/FileExport.h"
 #include "space-analyser/output/PageSetupDlg.h"
+#include "space-analyser/ui/DisplayFill.h"
 
 namespace {
 void NothingToPrint() {
@@ -49,10 +50,14 @@ bool TPagePrint::SetupPage(vcl::TPrinter& printer) {
   Top = static_cast<std::int32_t>(std::trunc(setup_->TopEdit->Value() * DpiY));
   Right = printer.PageWidth() - static_cast<std::int32_t>(std::trunc(setup_->RightEdit->Value() * DpiX));
   Bottom = printer.PageHeight() - static_cast<std::int32_t>(std::trunc(setup_->BottomEdit->Value() * DpiY));
-  std::int64_t points = std::abs(setup_->FontDialog->Font().Size()) +
-                        setup_->LineSpacing->IntValue();
+  const std::int64_t spacing = setup_->LineSpacing->IntValue();
+  const std::int64_t points = std::abs(setup_->FontDialog->Font().Size()) + spacing;
+  // A line holds the font's whole cell (ascent and descent, device pixels)
+  // and the spacing, so that clipping a row to its line keeps descenders.
+  const std::int64_t cell = printer.Canvas().TextHeight("Og") + spacing * DpiY / 72;
   // Never a line of no height, whatever the font and spacing hold.
-  LineHeight = static_cast<std::int32_t>(std::clamp<std::int64_t>(points * DpiY / 72, 1, 1 << 30));
+  LineHeight = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::max(points * DpiY / 72, cell), 1, 1 << 30));
   HeaderRect = {Left, Top, Right, static_cast<LONG>(Top + 2 * static_cast<std::int64_t>(LineHeight))};
   BodyRect = {Left, HeaderRect.bottom, Right, Bottom};
   if (Right > Left && Bottom > Top && BodyRect.bottom > BodyRect.top) return true;
@@ -62,6 +67,55 @@ bool TPagePrint::SetupPage(vcl::TPrinter& printer) {
 }
 
 int TPagePrint::RowsPerPage() const { return std::max(1, Height(BodyRect) / std::max(1, LineHeight)); }
+
+int TPagePrint::DateSampleWidth(vcl::TCanvas& canvas) {
+  // Two-digit days and hours, morning and afternoon, every month's name.
+  int widest = 0;
+  for (WORD month = 1; month <= 12; ++month)
+    for (WORD hour : {10, 22}) {
+      SYSTEMTIME st{2000, month, 0, 28, hour, 58, 58, 0};
+      FILETIME ft;
+      SystemTimeToFileTime(&st, &ft);
+      const std::uint64_t t =
+          (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+      widest = std::max(widest, canvas.TextWidth(display::DateTimeText(t) + " "));
+    }
+  return widest;
+}
+
+bool TPagePrint::LayOutColumns(vcl::TCanvas& canvas) {
+  const int o = canvas.TextWidth("O");
+  const int available = Width(BodyRect) - 4 * o;
+  const int attr = canvas.TextWidth("RSHA ");
+  const int size = canvas.TextWidth("1,000,000KB ");
+  const int date = DateSampleWidth(canvas);
+  const int name = canvas.TextWidth("mmmmmmmmmmmmmmmmmmmmmmmmmm");
+  const int type = canvas.TextWidth("mmmmmmmmmmmmmm");
+  if (attr + size + date > available) {
+    vcl::MessageDlg(
+        "The page is too narrow for the list to fit, try using smaller left and right "
+        "margins (or a smaller font) in Page Setup",
+        vcl::TMsgDlgType::Error, vcl::mbOK);
+    return false;
+  }
+  // Spare width goes to every column, the name and type columns twice; when
+  // there is none, those two share what the date, size and attributes leave.
+  const int spare = available - attr - size - date - name - type;
+  const int h = std::max(0, spare / 7);
+  int nameWidth = name + 2 * h, typeWidth = type + 2 * h;
+  if (spare < 0) {
+    const int rest = available - attr - size - date;
+    nameWidth = static_cast<int>(static_cast<std::int64_t>(rest) * name / (name + type));
+    typeWidth = rest - nameWidth;
+  }
+  ColumnEdges[0] = BodyRect.left;
+  ColumnEdges[1] = ColumnEdges[0] + nameWidth + o;
+  ColumnEdges[2] = ColumnEdges[1] + typeWidth + o;
+  ColumnEdges[3] = ColumnEdges[2] + date + h + o;
+  ColumnEdges[4] = ColumnEdges[3] + size + h + o;
+  ColumnEdges[5] = BodyRect.right;
+  return true;
+}
 
 void TPagePrint::WriteTitle(vcl::TPrinter& printer, const std::string& title) {
   printer.Canvas().TextRect(HeaderRect, HeaderRect.left, HeaderRect.top, title);
@@ -88,30 +142,9 @@ void TPagePrint::PrintList(vcl::TPrinter& printer, const vcl::TListView& list,
   if (rows == 0) return NothingToPrint();
   SetPrinterFont(printer);
   if (!SetupPage(printer)) return;
-  vcl::TCanvas& canvas = printer.Canvas();
-  const int o = canvas.TextWidth("O");
-  const int available = Width(BodyRect) - 4 * o;
-  const int attr = canvas.TextWidth("RSHA ");
-  const int size = canvas.TextWidth("1,000,000KB ");
-  const int date = canvas.TextWidth("00/00/00 00:00 AM ");
-  const int name = canvas.TextWidth("mmmmmmmmmmmmmmmmmmmmmmmmmm");
-  const int type = canvas.TextWidth("mmmmmmmmmmmmmm");
-  if (attr + size + date > available) {
-    vcl::MessageDlg(
-        "The page is too narrow for the list to fit, try using smaller left and right margins (or a "
-        "smaller font) in Page Setup",
-        vcl::TMsgDlgType::Error, vcl::mbOK);
-    return;
-  }
-  const int h = (available - attr - size - date - name - type) / 7;
-  // Left edges of the five columns and the right edge of the last.
-  int edge[6];
-  edge[0] = BodyRect.left;
-  edge[1] = edge[0] + name + 2 * h + o;
-  edge[2] = edge[1] + type + 2 * h + o;
-  edge[3] = edge[2] + date + h + o;
-  edge[4] = edge[3] + size + h + o;
-  edge[5] = BodyRect.right;
+  if (!LayOutColumns(printer.Canvas())) return;
+  const std::array<int, 6>& edge = ColumnEdges;
+  const int o = printer.Canvas().TextWidth("O");
   const int perPage = RowsPerPage();
 
   InJob(printer, title, [&] {

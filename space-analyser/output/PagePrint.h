@@ -4,6 +4,7 @@
 // headed by a title. The geometry (printer device pixels) comes from the
 // page setup dialog's controls as they stand. Created for one print
 // command. Errors while printing abort the job and are passed on.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,9 @@ class TPagePrint {
   std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;  // inside the margins
   RECT HeaderRect{};  // the title, two lines high
   RECT BodyRect{};    // below the title: the chart or the rows
+  // The list's columns once laid out: the left edges of name, type, date,
+  // size and attributes, and the right edge of the last.
+  std::array<int, 6> ColumnEdges{};
 
   // Computes the geometry; false (after the margin message) when the
   // margins leave no room.
@@ -33,6 +37,12 @@ class TPagePrint {
 
   // Rows of the list on one page (at least 1), after SetupPage.
   int RowsPerPage() const;
+  // Lays out the list's columns in the printer font, after SetupPage; false
+  // (after the message) when the page is too narrow for them.
+  bool LayOutColumns(vcl::TCanvas& canvas);
+  // The widest date and time text of the list in the user's formats, with
+  // the blank that follows it, in the canvas's font (pixels).
+  static int DateSampleWidth(vcl::TCanvas& canvas);
 
  private:
   // The page setup font at the printer's resolution on its canvas.

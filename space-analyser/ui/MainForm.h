@@ -62,7 +62,7 @@ class TMainForm : public vcl::TForm {
   vcl::TFormStorage* FormStorage;
   vcl::TOpenDialog* OpenDialog;
   vcl::TSaveDialog* SaveDialog;
-  vcl::TSaveDialog* ExportDialog;  // both exports; no overwrite prompt
+  vcl::TSaveDialog* ExportDialog;  // both exports; asks before replacing a file
   vcl::TPrintDialog* PrintDialog;
   vcl::TPrinterSetupDialog* PrinterSetupDialog;
   // Registration of the saved-scan file type and the folder "scan" verb,

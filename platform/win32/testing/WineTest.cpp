@@ -1,6 +1,9 @@
 #include "platform/win32/testing/WineTest.h"
 
 #include <winspool.h>
+#include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <algorithm>
 #include <fstream>
@@ -134,6 +137,76 @@ void MessageBoxCatcher::Handle(HWND box) {
   // only button is OK.
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
+}
+
+namespace {
+void CALLBACK CancelOpenDialog(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND d = FindWindowA("#32770", nullptr)) EndDialog(d, IDCANCEL);
+}
+
+// The dialog of the user at work, seen again after a press it refused.
+thread_local std::function<void(HWND)>* g_comeUpAgain = nullptr;
+void CALLBACK LookAgain(HWND dialog, UINT, UINT_PTR id, DWORD) {
+  KillTimer(dialog, id);
+  // A box over the dialog disables it; closing the box brings it up again.
+  if (g_comeUpAgain && IsWindow(dialog) && IsWindowEnabled(dialog)) (*g_comeUpAgain)(dialog);
+}
+}  // namespace
+
+void FileDialogUser::Run(const std::function<void()>& command) {
+  MessageBoxCatcher catcher;
+  std::size_t next = 0;
+  // Looks at the dialog and presses OK with the next name, or Cancel.
+  std::function<void(HWND)> comeUp = [&](HWND dialog) {
+    // The explorer dialog's name box (a combo box with an edit) and type list.
+    const HWND nameBox = GetDlgItem(dialog, cmb13), typeBox = GetDlgItem(dialog, cmb1);
+    HWND edit = reinterpret_cast<HWND>(SendMessageA(nameBox, CBEM_GETEDITCONTROL, 0, 0));
+    if (!edit) edit = nameBox;
+    char folder[MAX_PATH] = {};
+    SendMessageA(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    shown.push_back(
+        {folder, WindowText(edit), WindowText(typeBox), watch.empty() ? "" : ReadFileBytes(watch)});
+    int button = IDCANCEL;
+    if (next < presses.size()) {
+      const Press& p = presses[next++];
+      SetWindowTextA(edit, p.name.c_str());
+      if (p.filter > 0) {
+        SendMessageA(typeBox, CB_SETCURSEL, static_cast<WPARAM>(p.filter - 1), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(typeBox));
+      }
+      button = IDOK;
+      SetTimer(dialog, 0x5EEE, 400, LookAgain);
+    }
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+  };
+  g_comeUpAgain = &comeUp;
+  catcher.answerFor = [&](HWND box, const MessageBoxCatcher::Box& b) -> int {
+    if (GetDlgItem(box, cmb13) && GetDlgItem(box, cmb1)) {
+      KillTimer(box, 0x5EEE);
+      comeUp(box);
+      return -1;
+    }
+    if (boxes.empty() && !shot.empty()) {
+      PumpFor(200);
+      SaveWindowShot(box, shot + "-box");
+      SaveWindowShot(GetWindow(box, GW_OWNER), shot);
+    }
+    boxes.push_back(b);
+    boxOwners.push_back(WindowText(GetWindow(box, GW_OWNER)));
+    int answer = IDCANCEL;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    return answer;
+  };
+  UINT_PTR timer = SetTimer(nullptr, 0, timeoutMs, CancelOpenDialog);
+  command();
+  KillTimer(nullptr, timer);
+  g_comeUpAgain = nullptr;
+  PumpFor(50);
 }
 
 bool SaveWindowShot(HWND wnd, const std::string& name, bool redraw) {

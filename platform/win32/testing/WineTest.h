@@ -72,6 +72,37 @@ class MessageBoxCatcher {
   std::vector<Box> boxes_;
 };
 
+// A user at the system's file dialog (open or save) shown by this thread.
+// Each time the dialog comes up (again after a box over it) they look at
+// the folder, name and file type it offers, then type the next name, pick
+// its file type entry (0: as offered) and press the dialog's OK button, or
+// Cancel once no name is left; a dialog still open a moment after the
+// press, with no box over it, has come up again. Every other box is
+// answered from `answers` (Cancel when none is left). A dialog still open after `timeoutMs` is
+// cancelled, so a dialog that does not take the answers cannot hang a test.
+class FileDialogUser {
+ public:
+  struct Press {
+    std::string name;
+    int filter = 0;
+  };
+  struct Shown {
+    std::string folder, name, type;
+    std::string watched;  // the contents of `watch` at that moment
+  };
+  std::vector<Press> presses;
+  std::deque<int> answers;
+  std::string watch;  // a file to look at each time the dialog comes up
+  std::string shot;   // when set, screenshots of the first box and the dialog under it
+  DWORD timeoutMs = 20000;
+  std::vector<Shown> shown;                   // each time the dialog came up
+  std::vector<MessageBoxCatcher::Box> boxes;  // the boxes over it
+  std::vector<std::string> boxOwners;         // the caption of each box's owner
+
+  // Runs `command`, which shows the dialog.
+  void Run(const std::function<void()>& command);
+};
+
 // Saves the screen area of `wnd` (frame included; the test prefix runs in
 // Wine's virtual desktop) as C:\shots\<name>.bmp. The test runner copies the
 // shots out of the prefix and converts them to PNG. Returns false on failure.

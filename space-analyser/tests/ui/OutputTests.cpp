@@ -109,26 +109,38 @@ void MakeExportFixture() {
 }
 
 // The save dialog as the user answers it: the name typed and the filter
-// entry chosen (Wine's file dialog does not take a click sent from the
-// thread that runs it). Records what the export set before showing it.
+// entry chosen, then Save (an empty name: Cancel). A choice the export
+// refuses (the user would not replace a file) keeps the dialog open, and
+// this user then cancels. Records what the export set before showing it.
 class AnsweredSaveDialog : public vcl::TSaveDialog {
  public:
-  AnsweredSaveDialog(std::string typed, int choice)
-      : vcl::TSaveDialog(nullptr), typed_(std::move(typed)), choice_(choice) {}
+  AnsweredSaveDialog(std::string typed, int choice) : vcl::TSaveDialog(nullptr) { Answer(std::move(typed), choice); }
+  void Answer(std::string typed, int choice) {
+    typed_ = std::move(typed);
+    choice_ = choice;
+  }
   bool Execute() override {
     shownTitle = title_;
     shownFilter = filter_;
     shownExt = defaultExt_;
+    shownName = fileName_;
+    shownIndex = filterIndex_;
     if (typed_.empty()) return false;  // cancelled
     fileName_ = typed_;
     filterIndex_ = choice_;
+    if (OnCanClose && !OnCanClose()) {
+      fileName_ = shownName;
+      filterIndex_ = shownIndex;
+      return false;
+    }
     return true;
   }
-  std::string shownTitle, shownFilter, shownExt;
+  std::string shownTitle, shownFilter, shownExt, shownName;
+  int shownIndex = 0;
 
  private:
   std::string typed_;
-  int choice_;
+  int choice_ = 1;
 };
 
 // Ends a common dialog left open, so that a dialog which does not take the
@@ -451,10 +463,16 @@ TEST_F(Output, TextExportWritesEightyColumnLines) {
   EXPECT_EQ(TFileExport::ListText(*MainForm->ListView), expected);
 
   // Through the export's save dialog: the file holds exactly those bytes,
-  // an existing one replaced.
+  // an existing one replaced once the user agrees.
   wintest::WriteTextFile("C:\\list.txt", "old contents, longer than the new ones by far, really by far, yes");
   AnsweredSaveDialog dlg("C:\\list.txt", 1);
-  EXPECT_TRUE(TFileExport().ExportList(*MainForm->ListView, dlg));
+  {
+    wintest::MessageBoxCatcher boxes;
+    boxes.QueueAnswer(IDYES);
+    EXPECT_TRUE(TFileExport().ExportList(*MainForm->ListView, dlg));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "C:\\list.txt already exists.\nDo you want to replace it?");
+  }
   EXPECT_EQ(dlg.shownExt, "txt");
   EXPECT_EQ(dlg.shownFilter, "Text Files (*.txt)|*.txt");
   EXPECT_EQ(ReadAll("C:\\list.txt"), expected);
@@ -741,7 +759,126 @@ TEST_F(Output, AFailedExportSaysWhyAndLeavesNoFile) {
   if (find != INVALID_HANDLE_VALUE) FindClose(find);
 }
 
+TEST_F(Output, TheRealExportDialogAsksBeforeReplacingAFile) {
+  wintest::RemoveTree("C:\\exports");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\exports"));
+  const std::string picture = "C:\\exports\\pitfall.emf";
+  Start("C:\\ex", 0);
+  // The save dialog is the system's, answered as a user does.
+  auto exportAs = [&](vcl::TMenuItem* view, wintest::FileDialogUser& user) {
+    ChooseMenu(view);
+    user.watch = picture;
+    user.Run([] { ChooseMenu(MainForm->FileExportMenuItem); });
+  };
+
+  // The chart as an enhanced metafile: a new file, no question.
+  wintest::FileDialogUser chart;
+  chart.presses = {{picture, 3}};
+  exportAs(MainForm->ViewPieMenuItem, chart);
+  EXPECT_TRUE(chart.boxes.empty());
+  const std::string emf = ReadAll(picture);
+  ASSERT_GT(emf.size(), 44u);
+  ASSERT_EQ(emf.substr(40, 4), " EMF");
+
+  // The list's export offers that name as a text file. Typing the
+  // picture's name asks; No returns to the dialog with the picture whole,
+  // and Cancel there writes nothing.
+  wintest::FileDialogUser refuses;
+  refuses.presses = {{picture, 0}};
+  refuses.answers = {IDNO};
+  refuses.shot = "tolm-export-replace-question";
+  exportAs(MainForm->ViewDetailsmenuItem, refuses);
+  ASSERT_EQ(refuses.shown.size(), 2u);
+  EXPECT_EQ(refuses.shown[0].folder, "C:\\exports");
+  EXPECT_EQ(refuses.shown[0].name, "pitfall.txt");
+  EXPECT_EQ(refuses.shown[0].type, "Text Files (*.txt)");
+  EXPECT_EQ(refuses.shown[1].name, picture);  // back in the dialog, the name still typed
+  EXPECT_EQ(refuses.shown[1].watched, emf);
+  ASSERT_EQ(refuses.boxes.size(), 1u);
+  EXPECT_EQ(refuses.boxes[0].caption, "Export List");
+  EXPECT_EQ(refuses.boxes[0].text, picture + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(refuses.boxes[0].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
+  EXPECT_EQ(ReadAll(picture), emf);
+  EXPECT_FALSE(Exists("C:\\exports\\pitfall.txt"));
+
+  // Yes replaces it with the text.
+  wintest::FileDialogUser agrees;
+  agrees.presses = {{picture, 0}};
+  agrees.answers = {IDYES};
+  exportAs(MainForm->ViewDetailsmenuItem, agrees);
+  ASSERT_EQ(agrees.boxes.size(), 1u);
+  EXPECT_EQ(ReadAll(picture), TFileExport::ListText(*MainForm->ListView));
+
+  // A picture is asked about under the name it is written to: the typed
+  // extension gives way to the chosen format's, and a file of the typed
+  // name is no one's business.
+  wintest::FileDialogUser image;
+  image.presses = {{"C:\\exports\\pitfall.txt", 3}, {"C:\\exports\\pitfall.txt", 1}};
+  image.answers = {IDNO};
+  wintest::WriteTextFile("C:\\exports\\pitfall.txt", "typed name");
+  exportAs(MainForm->ViewBarMenuItem, image);
+  EXPECT_EQ(image.shown[0].name, "pitfall.bmp");
+  EXPECT_EQ(image.shown[0].type, "Bitmap Files (*.bmp)");
+  ASSERT_EQ(image.boxes.size(), 1u);
+  EXPECT_EQ(image.boxes[0].caption, "Export Image");
+  EXPECT_EQ(image.boxes[0].text, picture + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(ReadAll(picture), TFileExport::ListText(*MainForm->ListView));
+  EXPECT_EQ(ReadAll("C:\\exports\\pitfall.txt"), "typed name");
+  EXPECT_EQ(ReadAll("C:\\exports\\pitfall.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(MainForm->ExportDialog->FileName(), "C:\\exports\\pitfall.bmp");
+}
+
+TEST_F(Output, EachExportOffersTheLastNameInItsOwnKind) {
+  Start("C:\\ex", 0);
+  wintest::RemoveTree("C:\\kinds");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\kinds\\my.pics"));
+  TGraphDraw& chart = *MainForm->FGraphDraw;
+  // One dialog for every export, as the window has.
+  AnsweredSaveDialog dlg("", 1);
+  struct Step {
+    bool list;           // the list's export, else the chart's
+    const char* offered;
+    int offeredEntry;
+    const char* typed;   // then Save
+    int entry;
+    const char* written;
+  };
+  const Step steps[] = {
+      {false, "", 1, "C:\\kinds\\pitfall.emf", 3, "C:\\kinds\\pitfall.emf"},
+      {true, "C:\\kinds\\pitfall.txt", 1, "C:\\kinds\\pitfall.txt", 1, "C:\\kinds\\pitfall.txt"},
+      {false, "C:\\kinds\\pitfall.bmp", 1, "C:\\kinds\\notes.log", 2, "C:\\kinds\\notes.wmf"},
+      {false, "C:\\kinds\\notes.wmf", 2, "C:\\kinds\\notes.wmf", 2, nullptr},  // cancelled
+      {true, "C:\\kinds\\notes.txt", 1, "C:\\kinds\\notes.log", 1, "C:\\kinds\\notes.log"},
+      {false, "C:\\kinds\\notes.bmp", 1, "C:\\kinds\\my.pics\\chart", 1, "C:\\kinds\\my.pics\\chart.bmp"},
+      {true, "C:\\kinds\\my.pics\\chart.txt", 1, "C:\\kinds\\my.pics\\chart", 1, "C:\\kinds\\my.pics\\chart"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.typed);
+    dlg.Answer(s.written ? s.typed : "", s.entry);
+    const bool done = s.list ? TFileExport().ExportList(*MainForm->ListView, dlg)
+                             : TFileExport().ExportGraph(chart, dlg, 120, 90);
+    EXPECT_EQ(done, s.written != nullptr);
+    EXPECT_EQ(dlg.shownName, s.offered);
+    EXPECT_EQ(dlg.shownIndex, s.offeredEntry);
+    if (s.written) EXPECT_TRUE(Exists(s.written));
+  }
+  EXPECT_EQ(ReadAll("C:\\kinds\\pitfall.emf").substr(40, 4), " EMF");
+  EXPECT_EQ(ReadAll("C:\\kinds\\pitfall.txt"), TFileExport::ListText(*MainForm->ListView));
+}
+
 // ---- printing ---------------------------------------------------------------------
+
+// The printer font's cell (ascent and descent, device pixels): the least
+// height of a printed line that keeps descenders.
+int PrinterFontCell(const vcl::TFont& font) {
+  vcl::TCanvas& canvas = vcl::Printer().Canvas();
+  canvas.Font().SetPixelsPerInch(vcl::Printer().DpiX());
+  canvas.Font() = font;
+  canvas.TextHeight("g");  // selects it
+  TEXTMETRICA tm{};
+  GetTextMetricsA(vcl::Printer().Handle(), &tm);
+  return tm.tmHeight;
+}
 
 class Printing : public Output {
  protected:
@@ -769,7 +906,9 @@ TEST_F(Printing, AListOfSeveralPagesHasTheTitleOnEachPage) {
   vcl::Printer().Canvas().Font().SetPixelsPerInch(vcl::Printer().DpiX());
   vcl::Printer().Canvas().Font() = PageSetupDlg->FontDialog->Font();
   ASSERT_TRUE(geometry.SetupPage(vcl::Printer()));
-  EXPECT_EQ(geometry.LineHeight, 48 * geometry.DpiY / 72);
+  // The font's cell and the spacing (more than the 48 points alone).
+  EXPECT_EQ(geometry.LineHeight, PrinterFontCell(PageSetupDlg->FontDialog->Font()) + 40 * geometry.DpiY / 72);
+  EXPECT_GT(geometry.LineHeight, 48 * geometry.DpiY / 72);
   EXPECT_EQ(geometry.HeaderRect.bottom - geometry.HeaderRect.top, 2 * geometry.LineHeight);
   EXPECT_EQ(geometry.PenWidth, geometry.DpiX / 50);
   const int perPage = geometry.RowsPerPage();
@@ -883,7 +1022,7 @@ TEST_F(Printing, MarginsEmptyListsAndNarrowPagesPrintNothing) {
   PageSetupDlg->LineSpacing->SetValue(2);
   TPagePrint zero(PageSetupDlg);
   ASSERT_TRUE(zero.SetupPage(printer));
-  EXPECT_EQ(zero.LineHeight, 10 * zero.DpiY / 72);
+  EXPECT_EQ(zero.LineHeight, PrinterFontCell(PageSetupDlg->FontDialog->Font()) + 2 * zero.DpiY / 72);
   EXPECT_EQ(zero.HeaderRect.left, 0);
   EXPECT_EQ(zero.HeaderRect.top, 0);
   EXPECT_EQ(zero.BodyRect.top, 2 * zero.LineHeight);
@@ -908,6 +1047,125 @@ TEST_F(Printing, MarginsEmptyListsAndNarrowPagesPrintNothing) {
     EXPECT_EQ(b.caption, "Information");
   }
   EXPECT_FALSE(Exists(kJob));
+}
+
+// A printed page rendered by Ghostscript at the printer's resolution:
+// one byte a pixel, 0 black.
+struct Page {
+  int width = 0, height = 0;
+  std::string pixels;
+  bool Dark(int x, int y) const {
+    return static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * width + x]) < 128;
+  }
+};
+Page RenderPage(const std::string& psFile, int dpi) {
+  Page page;
+  std::string pgm = RunHost("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r" + std::to_string(dpi) +
+                            " -sOutputFile=- '" + wintest::HostPathOf(psFile) + "'");
+  // "P5 width height 255" (comment lines between) and the pixels.
+  std::istringstream head(pgm);
+  std::vector<std::string> fields;
+  for (std::string line; fields.size() < 4 && std::getline(head, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) fields.push_back(w);
+  }
+  if (fields.size() < 4 || fields[0] != "P5") return {};
+  page.width = std::stoi(fields[1]);
+  page.height = std::stoi(fields[2]);
+  const std::size_t size = static_cast<std::size_t>(page.width) * page.height;
+  if (size == 0 || pgm.size() < size) return {};
+  page.pixels = pgm.substr(pgm.size() - size);
+  return page;
+}
+
+// Prints `texts` at the given places without any clipping: what the cells
+// of a list row show when nothing of them is cut away.
+void PrintUnclipped(TPageSetupDlg* setup, const std::vector<std::pair<POINT, std::string>>& texts) {
+  vcl::TPrinter& printer = vcl::Printer();
+  printer.SetTitle("Unclipped");
+  printer.BeginDoc();
+  vcl::TCanvas& canvas = printer.Canvas();
+  canvas.Font().SetPixelsPerInch(GetDeviceCaps(printer.Handle(), LOGPIXELSX));
+  canvas.Font() = setup->FontDialog->Font();
+  for (const auto& t : texts) canvas.TextOut(t.first.x, t.first.y, t.second);
+  printer.EndDoc();
+}
+
+TEST_F(Printing, CellsPrintWholeWithTheirDescendersAndTheUsersDates) {
+  // One row: descenders in its name and type, the longest date and time
+  // of the US format, a size of five figures.
+  wintest::RemoveTree("C:\\gj");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\gj"));
+  const std::string file = "C:\\gj\\gjpqy.jpg";
+  HANDLE f = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  size.QuadPart = 23020LL * 1024;
+  SetFilePointerEx(f, size, nullptr, FILE_BEGIN);
+  SetEndOfFile(f);
+  SYSTEMTIME st{2023, 12, 0, 31, 23, 59, 58, 0};
+  FILETIME ft;
+  SystemTimeToFileTime(&st, &ft);
+  SetFileTime(f, nullptr, nullptr, &ft);
+  CloseHandle(f);
+  Start("C:\\gj", 0);
+  ASSERT_EQ(MainForm->ListView->Count(), 1);
+  ASSERT_EQ(TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::DateColumn), "12/31/2023 11:59:58 PM");
+
+  struct Case {
+    const char* font;
+    int size;
+    unsigned style;
+  };
+  const Case cases[] = {{"Arial", 10, 0}, {"Times New Roman", 12, vcl::fsBold}, {"MS Sans Serif", 8, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    vcl::TFont font;
+    font.SetName(c.font);
+    font.SetSize(c.size);
+    font.SetStyle(c.style);
+    PageSetupDlg->FontDialog->Font() = font;
+    PageSetupDlg->LineSpacing->SetValue(0);
+    DeleteFileA(kJob);
+    TPagePrint print(PageSetupDlg);
+    print.PrintList(vcl::Printer(), *MainForm->ListView, "Title");
+    Job job = ReadJob();
+    ASSERT_EQ(job.pages, 1);
+    // (ps2ascii gives the words, not the blanks between them.)
+    for (const char* word : {"C:\\gj\\gjpqy.jpg", "12/31/2023", "11:59:58", "PM", "23,020KB"})
+      EXPECT_NE(job.text.find(word), std::string::npos) << word << " in " << job.text;
+    // A row is at least the font's cell high.
+    EXPECT_GE(print.LineHeight, PrinterFontCell(font));
+    // Each cell's text drawn alone, without clipping, at the cell's place.
+    const std::string cells[5] = {TFileExport::RowName(*MainForm->ListView, 0),
+                                  TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::TypeColumn),
+                                  TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::DateColumn),
+                                  TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::SizeColumn),
+                                  TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::AttrColumn)};
+    std::vector<std::pair<POINT, std::string>> texts;
+    for (int i = 0; i < 5; ++i) texts.push_back({{print.ColumnEdges[i], print.BodyRect.top}, cells[i]});
+    ASSERT_TRUE(CopyFileA(kJob, "C:\\out\\list.ps", FALSE));
+    DeleteFileA(kJob);
+    PrintUnclipped(PageSetupDlg, texts);
+    ReadJob();
+    const int dpi = vcl::Printer().DpiY();
+    Page printed = RenderPage("C:\\out\\list.ps", dpi), alone = RenderPage(kJob, dpi);
+    ASSERT_GT(printed.width, 0);
+    ASSERT_EQ(printed.width, alone.width);
+    ASSERT_EQ(printed.height, alone.height);
+    // Every dot of the texts drawn alone is on the printed page.
+    int ink = 0, missing = 0, lowest = 0;
+    for (int y = 0; y < alone.height; ++y)
+      for (int x = 0; x < alone.width; ++x)
+        if (alone.Dark(x, y)) {
+          ++ink;
+          lowest = y;
+          if (!printed.Dark(x, y)) ++missing;
+        }
+    EXPECT_GT(ink, 200);
+    EXPECT_EQ(missing, 0) << "of " << ink << " dots; lowest at " << lowest;
+  }
 }
 
 // Runs after the printing tests: under Wine 8, once these host checks have

@@ -4,6 +4,8 @@
 // rule file's error boxes, and both dialogs driven through their windows.
 #include <gtest/gtest.h>
 #include <windows.h>
+// after windows.h
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -652,6 +654,26 @@ TEST_F(RozuDa, DialogsLookRightAndKeepTheirPlacement) {
     dlg->TimerTimer();
     wintest::PumpFor(100);
     EXPECT_TRUE(wintest::SaveWindowShot(dlg->Handle(), "tolm-rozuda-settings"));
+    // The list's context menu, opened as a right click opens it.
+    RECT row;
+    ListView_GetItemRect(dlg->ListView->Handle(), 0, &row, LVIR_LABEL);
+    POINT at{row.left + 20, row.top + 4};
+    ClientToScreen(dlg->ListView->Handle(), &at);
+    SendMessageA(dlg->ListView->Handle(), WM_CONTEXTMENU,
+                 reinterpret_cast<WPARAM>(dlg->ListView->Handle()), MAKELPARAM(at.x, at.y));
+  });
+  script.When(
+      [] {
+        HWND menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+      },
+      [&] {
+        wintest::PumpFor(100);
+        HWND menu = FindWindowA("#32768", nullptr);
+        EXPECT_TRUE(wintest::SaveWindowShot(menu, "tolm-rozuda-list-menu"));
+        EndMenu();
+      });
+  script.OnDialog(dlg, [&] {
     dlg->SetBounds(60, 70, 620, 330);
     Command(dlg, dlg->ModifyMenuItem);
   });
@@ -686,6 +708,8 @@ TEST_F(RozuDa, DialogTextsControlsAndDefaultsAreThoseOfTheForms) {
   EXPECT_EQ(dlg->Width(), 500);
   EXPECT_EQ(dlg->Height(), 399);
   EXPECT_TRUE(GetWindowLongA(dlg->Handle(), GWL_STYLE) & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(GetWindowLongA(dlg->Handle(), GWL_STYLE) & WS_MINIMIZEBOX);
+  EXPECT_TRUE(GetWindowLongA(dlg->Handle(), GWL_STYLE) & WS_SYSMENU);
   EXPECT_TRUE(GetWindowLongA(dlg->Handle(), GWL_STYLE) & WS_THICKFRAME);
   const Strings columns = {"Files", "Size", "Age", "Attributes"};
   const int widths[] = {210, 70, 70, 70};

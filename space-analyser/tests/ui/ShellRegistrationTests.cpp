@@ -23,9 +23,10 @@ using namespace uitest;
 
 namespace {
 
-std::optional<std::string> Value(const std::string& key, const std::string& name = "") {
+std::optional<std::string> Value(const std::string& key, const std::string& name = "",
+                                 HKEY root = HKEY_CLASSES_ROOT) {
   HKEY k;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;
   char buf[4096];
   DWORD size = sizeof buf, type = 0;
   LONG r = RegQueryValueExA(k, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
@@ -87,17 +88,7 @@ class RefusedWrites {
 
 // The text value `name` of the user's own classes key `key`.
 std::optional<std::string> UserValue(const std::string& key, const std::string& name = "") {
-  HKEY k;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + key).c_str(), 0, KEY_READ, &k) !=
-      ERROR_SUCCESS)
-    return std::nullopt;
-  char buf[4096];
-  DWORD size = sizeof buf, type = 0;
-  LONG r = RegQueryValueExA(k, name.empty() ? nullptr : name.c_str(), nullptr, &type,
-                            reinterpret_cast<BYTE*>(buf), &size);
-  RegCloseKey(k);
-  if (r != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
-  return std::string(buf, size ? size - 1 : 0);
+  return Value("Software\\Classes\\" + key, name, HKEY_CURRENT_USER);
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }

@@ -53,9 +53,9 @@ long long BareWalk(const std::wstring& root, const std::wstring& mask) {
 // The real walk and listings; the Recycle Bin only counts.
 class CountingFs : public TWin32JunkFileSystem {
  public:
-  bool Recycle(const std::u16string&) override {
+  TRecycleResult Recycle(const std::u16string&) override {
     ++taken;
-    return true;
+    return TRecycleResult::Recycled;
   }
   long long taken = 0;
 };

@@ -77,6 +77,7 @@ void TForm::ApplyFrame() {
   DWORD style = (GetWindowLongA(Handle(), GWL_STYLE) & (WS_VISIBLE | WS_CLIPCHILDREN | WS_DISABLED)) |
                 FrameStyle(border_);
   if (!borderIcons_) style &= ~static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+  if (!minimizeBox_) style &= ~static_cast<DWORD>(WS_MINIMIZEBOX);
   DWORD ex = FrameExStyle(border_) | WS_EX_CONTROLPARENT | (taskbar_ ? WS_EX_APPWINDOW : 0) |
              (stayOnTop_ ? WS_EX_TOPMOST : 0);
   SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>(style));
@@ -92,6 +93,11 @@ void TForm::SetBorderStyle(TBorderStyle b) {
 
 void TForm::SetBorderIcons(bool shown) {
   borderIcons_ = shown;
+  ApplyFrame();
+}
+
+void TForm::SetMinimizeBox(bool shown) {
+  minimizeBox_ = shown;
   ApplyFrame();
 }
 

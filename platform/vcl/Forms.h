@@ -33,6 +33,8 @@ class TForm : public TWinControl {
   void SetStayOnTop(bool top);
   // The caption bar's buttons (system menu, close box); default shown.
   void SetBorderIcons(bool shown);
+  // The caption bar's minimise box, where the border style has one; default shown.
+  void SetMinimizeBox(bool shown);
   bool StayOnTop() const { return stayOnTop_; }
   // No taskbar button of its own (the form is owned by the application's
   // hidden window). Default: only the main form has a button.
@@ -98,6 +100,7 @@ class TForm : public TWinControl {
   TPosition position_ = TPosition::Designed;
   bool stayOnTop_ = false;
   bool borderIcons_ = true;
+  bool minimizeBox_ = true;
   bool modal_ = false;
   bool taskbar_ = false;
   TWindowState pendingState_ = TWindowState::Normal;

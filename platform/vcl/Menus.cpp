@@ -10,6 +10,19 @@ namespace vcl {
 
 namespace {
 UINT g_nextCommand = 1000;
+
+// A menu of entries (a submenu, or a context menu's own): an image stands
+// where the check mark would, so entries with and without an image share
+// one text column and one shortcut column.
+HMENU CreateEntriesMenu() {
+  HMENU menu = CreatePopupMenu();
+  MENUINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIM_STYLE;
+  info.dwStyle = MNS_CHECKORBMP;
+  SetMenuInfo(menu, &info);
+  return menu;
+}
 std::map<UINT, TMenuItem*>& Commands() {
   static std::map<UINT, TMenuItem*> m;
   return m;
@@ -52,12 +65,7 @@ void TMenuItem::Add(TMenuItem* item) {
   item->parent_ = this;
   items_.push_back(item);
   if (!menu_) {
-    menu_ = CreatePopupMenu();
-    MENUINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIM_STYLE;
-    info.dwStyle = MNS_CHECKORBMP;  // an image stands where the check mark would
-    SetMenuInfo(menu_, &info);
+    menu_ = CreateEntriesMenu();
     Handles()[menu_] = this;
     if (parent_) parent_->RebuildEntries();
   }
@@ -218,7 +226,7 @@ void TMenuItem::RebuildEntries() {
 TMenu::TMenu(TComponent* owner, bool bar) : TComponent(owner) {
   root_ = new TMenuItem(this);
   root_->menuOwner_ = this;
-  root_->menu_ = bar ? CreateMenu() : CreatePopupMenu();
+  root_->menu_ = bar ? CreateMenu() : CreateEntriesMenu();
   Handles()[root_->menu_] = root_;
 }
 

@@ -1,6 +1,7 @@
 #include "space-analyser/engine/DateTimeText.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include "space-analyser/engine/FormatSettings.h"
@@ -25,6 +26,7 @@ size_t Run(const std::string& s, size_t i) {
 }  // namespace
 
 double FileTimeToDateTime(std::uint64_t fileTime) {
+  if (fileTime == 0) return std::numeric_limits<double>::quiet_NaN();
   std::uint64_t days = fileTime / 864000000000ULL;
   // Whole milliseconds, so that the last instant of a day never rounds
   // into the next one.

@@ -7,7 +7,8 @@
 #include <string>
 
 // A raw file time (100 ns since 1601-01-01) as a date-time value, as stored
-// (no time-zone conversion).
+// (no time-zone conversion). 0, the system's "not known" (a drive root, a
+// time the file system does not keep), is NaN: FormatDateTime gives no text.
 double FileTimeToDateTime(std::uint64_t fileTime);
 
 // Calendar parts of a date-time value; false outside 0001-01-01 to

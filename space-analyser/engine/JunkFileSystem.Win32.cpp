@@ -72,6 +72,11 @@ class ShellBoxRefuser {
 };
 ShellBoxRefuser* ShellBoxRefuser::current_ = nullptr;
 
+// The errors of a path that names nothing (any more).
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 }  // namespace
 
 bool TWin32JunkFileSystem::List(const std::u16string& folder, const std::u16string& pattern,
@@ -101,14 +106,17 @@ bool TWin32JunkFileSystem::IsFolder(const std::u16string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool TWin32JunkFileSystem::Recycle(const std::u16string& path) {
-  if (!IsFullPath(path) || path.find_first_of(u"*?") != std::u16string::npos) return false;
+TJunkFileSystem::TRecycleResult TWin32JunkFileSystem::Recycle(const std::u16string& path) {
+  if (!IsFullPath(path) || path.find_first_of(u"*?") != std::u16string::npos)
+    return TRecycleResult::Stayed;
   // A name ending in a dot or space ("a.log.") names another file ("a.log")
   // in every path but "\\?\" ones, which the shell does not take.
-  if (path.back() == u'.' || path.back() == u' ') return false;
+  if (path.back() == u'.' || path.back() == u' ') return TRecycleResult::Stayed;
   // A shell delete of a folder takes everything in it: only a file goes.
   DWORD a = GetFileAttributesW(W(path));
-  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (a == INVALID_FILE_ATTRIBUTES)
+    return IsMissing(GetLastError()) ? TRecycleResult::Gone : TRecycleResult::Stayed;
+  if (a & FILE_ATTRIBUTE_DIRECTORY) return TRecycleResult::Stayed;
   std::u16string from = path;
   from.push_back(u'\0');  // the list ends with a second NUL
   SHFILEOPSTRUCTW op{};
@@ -125,6 +133,10 @@ bool TWin32JunkFileSystem::Recycle(const std::u16string& path) {
     ShellBoxRefuser refuse(questions_);
     result = SHFileOperationW(&op);
   }
-  return result == 0 && !op.fAnyOperationsAborted &&
-         GetFileAttributesW(W(path)) == INVALID_FILE_ATTRIBUTES;
+  bool present = GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES;
+  if (result == 0 && !op.fAnyOperationsAborted && !present) return TRecycleResult::Recycled;
+  if (present) return TRecycleResult::Stayed;
+  // Not taken, and no longer there: removed meanwhile by another program
+  // (a refused or aborted operation leaves the file where it was).
+  return TRecycleResult::Gone;
 }

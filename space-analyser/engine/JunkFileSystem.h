@@ -6,7 +6,8 @@
 // A file the Recycle Bin cannot take (no bin on the volume, too large for
 // it) makes the shell ask before destroying it; that question, and any
 // other box the shell opens for the file, is answered "no", so the file
-// stays and Recycle says so. Windows build only.
+// stays and Recycle says so; a file no longer there is Gone. Windows build
+// only.
 #include "space-analyser/engine/JunkList.h"
 
 class TWin32JunkFileSystem : public TJunkFileSystem {
@@ -16,7 +17,7 @@ class TWin32JunkFileSystem : public TJunkFileSystem {
   bool List(const std::u16string& folder, const std::u16string& pattern,
             std::vector<TJunkEntry>& entries) override;
   bool IsFolder(const std::u16string& path) override;
-  bool Recycle(const std::u16string& path) override;
+  TRecycleResult Recycle(const std::u16string& path) override;
   // Boxes the shell opened (and that were answered "no") in this object's life.
   int ShellQuestions() const { return questions_; }
 

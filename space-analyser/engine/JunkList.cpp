@@ -539,6 +539,44 @@ bool MatchesFileMask(std::u16string_view nameIn, std::u16string_view mask) {
   return reach[N] != 0;
 }
 
+namespace {
+
+// Length of the volume root that starts a walk path: "X:", or the
+// "\\server\share" of a UNC path; 0 when there is none.
+std::size_t VolumeRootLength(const std::u16string& p) {
+  if (p.size() >= 2 && p[1] == u':') return 2;
+  if (p.size() > 2 && p[0] == u'\\' && p[1] == u'\\') {
+    std::size_t server = p.find(u'\\', 2);
+    if (server == std::u16string::npos) return p.size();
+    std::size_t share = p.find(u'\\', server + 1);
+    return share == std::u16string::npos ? p.size() : share;
+  }
+  return 0;
+}
+
+// The folders in which Windows keeps a volume's recycled files (NT 6 and
+// later, NT 4 to 5.2, 9x), compared case-insensitively.
+bool IsRecycleBinName(std::u16string_view name) {
+  for (std::u16string_view bin : {u"$RECYCLE.BIN", u"RECYCLER", u"RECYCLED"}) {
+    if (name.size() != bin.size()) continue;
+    std::size_t i = 0;
+    while (i < name.size() && Fold(name[i]) == bin[i]) ++i;
+    if (i == name.size()) return true;
+  }
+  return false;
+}
+
+// Whether the walk path is one of those folders or lies inside one.
+bool IsInRecycleBin(const std::u16string& walkRoot) {
+  std::size_t root = VolumeRootLength(walkRoot);
+  if (root == 0 || root + 1 >= walkRoot.size()) return false;
+  std::size_t end = walkRoot.find(u'\\', root + 1);
+  if (end == std::u16string::npos) end = walkRoot.size();
+  return IsRecycleBinName(std::u16string_view(walkRoot).substr(root + 1, end - root - 1));
+}
+
+}  // namespace
+
 std::string TJunkList::RuleProblem(const TRozuDaem& rule, TJunkFileSystem* fs) {
   const std::string& f = rule.Folder;
   if (f.empty()) return "no folder is given";
@@ -557,6 +595,8 @@ std::string TJunkList::RuleProblem(const TRozuDaem& rule, TJunkFileSystem* fs) {
   }
   if (rule.Mask.empty()) return "no file type is given";
   if (!TScanDisk::IsValidFileMask(rule.Mask)) return "the file type holds \\, / or :";
+  // Its files were recycled already: sending them on again may destroy them.
+  if (IsInRecycleBin(WalkRoot(f))) return "the folder is in a Recycle Bin";
   if (fs && !fs->IsFolder(WalkRoot(f))) return "the folder does not exist";
   return {};
 }
@@ -610,16 +650,24 @@ void TJunkList::CleanFolder(const std::string& path, const TRozuDaem& rule, TJun
                    (rule.AgeMode == amOlder && age >= rule.Days);
       if (!sizeOk || !attrOk || !ageOk) continue;
       std::u16string file = folder + u"\\" + e.Name;
-      if (fs.Recycle(file))
-        ++report.RecycledFiles;
-      else
-        report.StayedFiles.push_back(NarrowPath(file));
+      switch (fs.Recycle(file)) {
+        case TJunkFileSystem::TRecycleResult::Recycled:
+          ++report.RecycledFiles;
+          break;
+        case TJunkFileSystem::TRecycleResult::Stayed:
+          report.StayedFiles.push_back(NarrowPath(file));
+          break;
+        case TJunkFileSystem::TRecycleResult::Gone:
+          report.GoneFiles.push_back(NarrowPath(file));
+          break;
+      }
     }
   };
 
   // Depth first with a stack of its own: each folder's subfolders (listed
   // with every entry, hidden and system ones too) are cleaned before its
-  // own files. Links to other folders are not entered.
+  // own files. Links to other folders are not entered, nor the Recycle Bin
+  // folders of a volume's root.
   struct Frame {
     std::u16string folder;
     std::vector<std::u16string> subfolders;
@@ -627,12 +675,22 @@ void TJunkList::CleanFolder(const std::string& path, const TRozuDaem& rule, TJun
   };
   auto open = [&](std::u16string folder) {
     Frame f{std::move(folder), {}, 0};
+    const bool volumeRoot = VolumeRootLength(f.folder) == f.folder.size();
     entries.clear();
     if (fs.List(f.folder, u"*.*", entries))
-      for (const TJunkEntry& e : entries)
-        if ((e.Attributes & kDirectory) && !(e.Attributes & kReparsePoint) && !IsDots(e.Name) &&
-            e.Name.find_first_of(u"*?\\/") == std::u16string::npos)
-          f.subfolders.push_back(e.Name);
+      for (const TJunkEntry& e : entries) {
+        if (!(e.Attributes & kDirectory) || IsDots(e.Name) ||
+            e.Name.find_first_of(u"*?\\/") != std::u16string::npos)
+          continue;
+        if (volumeRoot && IsRecycleBinName(e.Name)) {
+          std::string bin = NarrowPath(f.folder + u"\\" + e.Name);
+          if (std::find(report.RecycleBinFolders.begin(), report.RecycleBinFolders.end(), bin) ==
+              report.RecycleBinFolders.end())
+            report.RecycleBinFolders.push_back(std::move(bin));
+          continue;
+        }
+        if (!(e.Attributes & kReparsePoint)) f.subfolders.push_back(e.Name);
+      }
     return f;
   };
   std::vector<Frame> stack;

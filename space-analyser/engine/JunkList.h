@@ -111,15 +111,20 @@ class TJunkFileSystem {
   // Whether `path` names an existing folder ("X:" names the drive's root).
   virtual bool IsFolder(const std::u16string& path) = 0;
   // Sends the file `path` (full, exact, no wildcard) to the Recycle Bin.
-  // False when it is still where it was: never deleted outright.
-  virtual bool Recycle(const std::u16string& path) = 0;
+  // Never deletes outright: a file the bin does not take stays (Stayed);
+  // Gone when there was no such file any more (another program removed it).
+  enum class TRecycleResult { Recycled, Stayed, Gone };
+  virtual TRecycleResult Recycle(const std::u16string& path) = 0;
 };
 
-// What a clean-up did: the rules it could not apply (with the reason) and
-// the files that matched but stayed where they were.
+// What a clean-up did: the rules it could not apply (with the reason), the
+// files that matched but stayed where they were, those that were gone when
+// their turn came, and the Recycle Bin folders of volume roots it left out.
 struct TJunkReport {
   std::vector<std::string> SkippedRules;
   std::vector<std::string> StayedFiles;
+  std::vector<std::string> GoneFiles;
+  std::vector<std::string> RecycleBinFolders;
   std::int64_t RecycledFiles = 0;
 };
 
@@ -150,11 +155,15 @@ class TJunkList {
   // folders first and each folder's own files last. Reparse points
   // (junctions, folder links) are not entered; a file goes only when its
   // long name matches the mask (the find functions also match short names).
+  // The Recycle Bin folders at a volume's root ("$Recycle.Bin", "RECYCLER",
+  // "RECYCLED", in any case) are left out: what lies there was recycled
+  // already, and recycling it again could destroy it.
   void CleanFolder(const std::string& path, const TRozuDaem& rule, TJunkFileSystem& fs, double now,
                    TJunkReport& report);
   // Why the clean-up would not apply `rule` (empty when it would): a folder
-  // that is empty, not absolute (or with "." or ".." steps) or missing, a
-  // file type that is empty or holds \ / or :.
+  // that is empty, not absolute (or with "." or ".." steps), inside a
+  // volume's Recycle Bin folder, or missing; a file type that is empty or
+  // holds \ / or :.
   static std::string RuleProblem(const TRozuDaem& rule, TJunkFileSystem* fs);
 
   // One row per rule, in chain order (`fs` to mark rules that would be skipped).

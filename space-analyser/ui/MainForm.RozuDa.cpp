@@ -39,18 +39,28 @@ std::string SomeLines(const std::vector<std::string>& lines) {
   return s;
 }
 
-// Says which rules were not applied and which files stayed where they were.
+// Says which rules were not applied, which files stayed where they were or
+// were gone before their turn, and which Recycle Bin folders were left out.
 void ReportCleanUp(const TJunkReport& report) {
-  if (report.SkippedRules.empty() && report.StayedFiles.empty()) return;
+  const struct {
+    const std::vector<std::string>& lines;
+    const char* heading;
+  } parts[] = {
+      {report.SkippedRules, "Rozu-Da did not apply these rules:"},
+      {report.StayedFiles,
+       "These files could not be sent to the Recycle Bin and were left where they are:"},
+      {report.GoneFiles, "These files were gone (removed by another program) before Rozu-Da "
+                         "could send them to the Recycle Bin:"},
+      {report.RecycleBinFolders,
+       "These Recycle Bin folders were left as they are, with every file in them:"},
+  };
   std::string text;
-  if (!report.SkippedRules.empty())
-    text += "Rozu-Da did not apply these rules:" + SomeLines(report.SkippedRules);
-  if (!report.StayedFiles.empty()) {
+  for (const auto& part : parts) {
+    if (part.lines.empty()) continue;
     if (!text.empty()) text += "\r\n\r\n";
-    text += "These files could not be sent to the Recycle Bin and were left where they are:" +
-            SomeLines(report.StayedFiles);
+    text += part.heading + SomeLines(part.lines);
   }
-  vcl::MessageDlg(text, vcl::TMsgDlgType::Warning, vcl::mbOK);
+  if (!text.empty()) vcl::MessageDlg(text, vcl::TMsgDlgType::Warning, vcl::mbOK);
 }
 
 }  // namespace

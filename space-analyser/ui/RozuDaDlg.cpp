@@ -27,6 +27,7 @@ vcl::TMenuItem* Entry(vcl::TComponent* owner, vcl::TMenuItem* parent, const char
 TRozuDaDlg::TRozuDaDlg(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetName("RozuDaDlg");
   SetCaption("Rozu-Da Settings");
+  SetMinimizeBox(false);  // system menu and maximise box only
   SetPosition(vcl::TPosition::ScreenCenter);
   SetBounds(0, 0, 500, 399);
   ItemImages = new vcl::TImageList(this);

@@ -10,6 +10,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/StdCtrls.h"
@@ -792,4 +793,90 @@ TEST(DoubleClick, OneDoubleClickRunsTheHandlerOnce) {
   DoubleClickAt(panel->Handle(), {10, 10});
   App().ProcessMessages();
   EXPECT_EQ(panelOpens, 1);
+}
+
+namespace {
+// The widest run of columns without menu-text pixels between the first and
+// the last text column of the screen rectangle `r`.
+int WidestTextGap(const RECT& r) {
+  HDC dc = GetDC(nullptr);
+  const COLORREF text = GetSysColor(COLOR_MENUTEXT);
+  int first = -1, last = -1, gap = 0, run = 0;
+  for (int x = r.left; x < r.right; ++x) {
+    bool ink = false;
+    for (int y = r.top; y < r.bottom && !ink; ++y) ink = GetPixel(dc, x, y) == text;
+    if (ink) {
+      if (first >= 0 && run > gap) gap = run;
+      if (first < 0) first = x;
+      last = x;
+      run = 0;
+    } else if (first >= 0) {
+      ++run;
+    }
+  }
+  ReleaseDC(nullptr, dc);
+  return last > first ? gap : -1;
+}
+}  // namespace
+
+TEST(Menus, APopupEntrysShortcutStandsClearOfItsCaption) {
+  // Entries with images beside one without, as in a list's context menu:
+  // the shortcut column must start after the widest caption.
+  App();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  form.Show();
+  auto* images = new TImageList(&form);
+  {
+    HDC screen = GetDC(nullptr);
+    HBITMAP strip = CreateCompatibleBitmap(screen, 32, 16);
+    ReleaseDC(nullptr, screen);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, strip);
+    RECT r{0, 0, 32, 16};
+    HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+    FillRect(mem, &r, green);
+    DeleteObject(green);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    images->AddMasked(strip, RGB(255, 0, 255));
+    DeleteObject(strip);
+  }
+  auto* popup = new TPopupMenu(&form);
+  popup->SetImages(images);
+  auto add = [&](const char* caption, int image, TShortCut sc) {
+    auto* m = new TMenuItem(&form);
+    m->SetCaption(caption);
+    if (image >= 0) m->SetImageIndex(image);
+    if (sc) m->SetShortCut(sc);
+    popup->Items()->Add(m);
+    return m;
+  };
+  add("&New...", 0, 0);
+  add("&Modify...", 1, 0);
+  add("-", -1, 0);
+  add("Rozu-Da Help", -1, VK_F1);
+  add("&Done", -1, 0);
+
+  int gap = -2;
+  bool shot = false;
+  TTimer timer(nullptr);
+  timer.SetInterval(50);
+  timer.OnTimer = [&] {
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    timer.SetEnabled(false);
+    wintest::PumpFor(100);
+    UpdateWindow(menu);
+    RECT item;
+    // Null: the menu's own window, so the rectangle is on the screen.
+    if (GetMenuItemRect(nullptr, popup->Handle(), 3, &item)) gap = WidestTextGap(item);
+    shot = wintest::SaveWindowShot(menu, "vcl-popup-shortcut");
+    EndMenu();
+  };
+  popup->Popup(40, 40, nullptr);
+  EXPECT_TRUE(shot);
+  // Letters and the blank between words leave a few pixels; the column
+  // leaves at least a tab's width.
+  EXPECT_GE(gap, 8);
 }

@@ -69,7 +69,8 @@ TEST_F(FixedFormats, FileTimesAreShownAsStoredFromTheirFirstDay) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "Monday, January 1, 1601 12:00:00 AM"},
+      {0, ""},  // not known
+      {1, "Monday, January 1, 1601 12:00:00 AM"},
       {134170560000000000ULL, "Wednesday, March 4, 2026 12:00:00 AM"},  // midnight UTC
       {125911583990000000ULL, "Friday, December 31, 1999 11:59:59 PM"},
       {125911583999999999ULL, "Friday, December 31, 1999 11:59:59 PM"},  // never rounds into the next day

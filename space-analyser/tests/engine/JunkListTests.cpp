@@ -6,6 +6,8 @@
 // rules that may not run, files the Recycle Bin does not take).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -503,6 +505,7 @@ class MemoryFs : public TJunkFileSystem {
   std::map<std::u16string, std::vector<Item>> folders;
   std::vector<std::string> recycled;
   std::set<std::string> refused;  // paths the Recycle Bin does not take
+  std::set<std::string> removed;  // paths another program removed after the listing
   std::vector<std::string> listings;
 
   void AddFolder(const std::u16string& path) { folders[path]; }
@@ -524,11 +527,12 @@ class MemoryFs : public TJunkFileSystem {
     return true;
   }
   bool IsFolder(const std::u16string& path) override { return folders.count(path) != 0; }
-  bool Recycle(const std::u16string& path) override {
+  TRecycleResult Recycle(const std::u16string& path) override {
     std::string p = NarrowPath(path);
-    if (refused.count(p)) return false;
+    if (refused.count(p)) return TRecycleResult::Stayed;
+    if (removed.count(p)) return TRecycleResult::Gone;
     recycled.push_back(p);
-    return true;
+    return TRecycleResult::Recycled;
   }
 };
 
@@ -636,6 +640,8 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
   fs.Add(u"C:\\t\\sub", u"x.tmp");
   fs.AddFolder(u"C:\\t\\sub");
   fs.refused.insert("C:\\t\\locked.tmp");
+  fs.Add(u"C:\\t", u"vanished.tmp");
+  fs.removed.insert("C:\\t\\vanished.tmp");
   TJunkList list;
   struct Bad {
     const char* folder;
@@ -657,6 +663,11 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
       {"C:\\t", "..\\*", "the file type holds \\, / or :"},
       {"C:\\t", "c:*", "the file type holds \\, / or :"},
       {"C:\\t", "", "no file type is given"},
+      {"C:\\$Recycle.Bin", "*.tmp", "the folder is in a Recycle Bin"},
+      {"C:\\$RECYCLE.BIN\\S-1-5-21\\", "*", "the folder is in a Recycle Bin"},
+      {"c:/recycler/S-1-5", "*.tmp", "the folder is in a Recycle Bin"},
+      {"C:\\Recycled\\", "*.tmp", "the folder is in a Recycle Bin"},
+      {"\\\\srv\\share\\$Recycle.Bin", "*.tmp", "the folder is in a Recycle Bin"},
   };
   for (const Bad& b : bad) AddRule(list, b.folder, b.mask);
   AddRule(list, "C:\\t", "*.tmp");
@@ -676,5 +687,67 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
   EXPECT_EQ(fs.recycled, (std::vector<std::string>{"C:\\t\\sub\\x.tmp", "C:\\t\\x.tmp",
                                                    "C:\\t\\sub\\x.tmp", "C:\\t\\x.tmp"}));
   EXPECT_EQ(report.StayedFiles, std::vector<std::string>{"C:\\t\\locked.tmp"});
+  // Removed by another program after the listing: gone, not left in place.
+  EXPECT_EQ(report.GoneFiles, std::vector<std::string>{"C:\\t\\vanished.tmp"});
   for (const std::string& l : fs.listings) EXPECT_EQ(l.rfind("C:\\t\\", 0), 0u) << l;
+}
+
+TEST(CleanUp, TheRecycleBinFoldersOfAVolumeRootAreLeftOutOnlyThere) {
+  MemoryFs fs;
+  fs.AddFolder(u"C:");
+  fs.AddFolder(u"\\\\srv\\share");
+  for (const char16_t* root : {u"C:", u"\\\\srv\\share"}) {
+    const std::u16string r = root;
+    fs.Add(r, u"top.tmp");
+    for (const char16_t* bin : {u"$Recycle.Bin", u"RECYCLER", u"recycled"}) {
+      fs.Add(r, bin, 0x10 | 0x2 | 0x4);
+      fs.Add(r + u"\\" + bin, u"S-1-5-21", 0x10);
+      fs.Add(r + u"\\" + bin + u"\\S-1-5-21", u"$RAB12.tmp");
+      fs.Add(r + u"\\" + bin, u"Dc1.tmp");
+    }
+    // Below the root the same names are ordinary folders.
+    fs.Add(r, u"work", 0x10);
+    fs.Add(r + u"\\work", u"RECYCLER", 0x10);
+    fs.Add(r + u"\\work\\RECYCLER", u"w.tmp");
+    fs.Add(r, u"$Recycle.Bin.old", 0x10);
+    fs.Add(r + u"\\$Recycle.Bin.old", u"o.tmp");
+  }
+  struct Case {
+    const char* folder;
+    std::vector<std::string> recycled, bins;
+  };
+  const Case cases[] = {
+      {"C:",
+       {"C:\\work\\RECYCLER\\w.tmp", "C:\\$Recycle.Bin.old\\o.tmp", "C:\\top.tmp"},
+       {"C:\\$Recycle.Bin", "C:\\RECYCLER", "C:\\recycled"}},
+      {"C:\\",
+       {"C:\\work\\RECYCLER\\w.tmp", "C:\\$Recycle.Bin.old\\o.tmp", "C:\\top.tmp"},
+       {"C:\\$Recycle.Bin", "C:\\RECYCLER", "C:\\recycled"}},
+      {"C:\\work", {"C:\\work\\RECYCLER\\w.tmp"}, {}},
+      {"\\\\srv\\share\\",
+       {"\\\\srv\\share\\work\\RECYCLER\\w.tmp", "\\\\srv\\share\\$Recycle.Bin.old\\o.tmp",
+        "\\\\srv\\share\\top.tmp"},
+       {"\\\\srv\\share\\$Recycle.Bin", "\\\\srv\\share\\RECYCLER", "\\\\srv\\share\\recycled"}},
+  };
+  for (const Case& c : cases) {
+    fs.recycled.clear();
+    TJunkList list;
+    TRozuDaem* rule = AddRule(list, c.folder, "*.tmp");
+    rule->ExclSystem = rule->ExclHidden = rule->ExclReadOnly = false;
+    // Two rules meeting the same folders name each folder once.
+    AddRule(list, c.folder, "*.none");
+    TJunkReport report = list.RunAll(fs, kNow);
+    EXPECT_EQ(fs.recycled, c.recycled) << c.folder;
+    EXPECT_EQ(report.RecycleBinFolders, c.bins) << c.folder;
+    // Nothing in the root's bins was even listed.
+    for (std::string l : fs.listings) {
+      std::transform(l.begin(), l.end(), l.begin(), [](char ch) { return std::tolower(ch); });
+      for (const char* bin : {"\\$recycle.bin\\", "\\recycler\\", "\\recycled\\"}) {
+        std::size_t at = l.find(bin);
+        EXPECT_TRUE(at == std::string::npos || l.compare(at - 5, 5, "\\work") == 0)
+            << c.folder << ": " << l;
+      }
+    }
+    fs.listings.clear();
+  }
 }

@@ -118,7 +118,7 @@ TEST_F(Boxes, PropertiesOfEachKindOfNode) {
       {"tolm-properties-file",
        MakeNode(ikFile, "b.dat", "C:\\px\\b.dat", 1536, 3, kMidnight2026, kEnd1999, 0),
        {"b.dat Properties", "b.dat", ".dat File", "C:\\px\\", "1.50KB, (1,536 bytes)",
-        "Wednesday, March 4, 2026 12:00:00 AM", "Friday, December 31, 1999 11:59:59 PM", "Monday, January 1, 1601"},
+        "Wednesday, March 4, 2026 12:00:00 AM", "Friday, December 31, 1999 11:59:59 PM", ""},
        "1100", "File"},
       // A group after a file: nothing of the file stays.
       {"tolm-properties-group", MakeNode(ikCollection, ".txt", "", 1048576, 0, 0, 0, 0),
@@ -127,10 +127,9 @@ TEST_F(Boxes, PropertiesOfEachKindOfNode) {
        {"sub Properties", "sub", "File Folder", "C:\\px\\", "2.93KB, (3,000 bytes)",
         "Friday, December 31, 1999 11:59:59 PM", "", ""},
        "0000", "Folder"},
-      // A drive of a multi-drive scan: no times of its own.
-      {nullptr, MakeNode(ikFolder, "c:", "c:", 5000000000LL, 0, 0, 0, 0),
-       {"c: Properties", "c:", "File Folder", "c:", "4,882,812.50KB, (5,000,000,000 bytes)",
-        "Monday, January 1, 1601 12:00:00 AM", "", ""},
+      // A drive of a multi-drive scan: no times of its own, so none shown.
+      {"tolm-properties-drive", MakeNode(ikFolder, "c:", "c:", 5000000000LL, 0, 0, 0, 0),
+       {"c: Properties", "c:", "File Folder", "c:", "4,882,812.50KB, (5,000,000,000 bytes)", "", "", ""},
        "0000", "Folder"},
       // A path too long for the icon lookup's buffer: the "File" picture.
       {nullptr, MakeNode(ikFile, "x.zzq", longFolder + "x.zzq", 0, 36, kMidnight2026, kMidnight2026, kMidnight2026),
@@ -142,9 +141,9 @@ TEST_F(Boxes, PropertiesOfEachKindOfNode) {
        {"gone.dat Properties", "gone.dat", ".dat File", "C:\\px\\", "1.00KB, (1,023 bytes)",
         "Friday, December 31, 1999 11:59:59 PM", "Friday, December 31, 1999 11:59:59 PM", "Friday, December 31, 1999"},
        "1000", nullptr},
+      // Times the file system does not keep (0) show empty fields.
       {nullptr, MakeNode(ikFile, "k.dat", "C:\\px\\k.dat", 1025, 0, 0, 0, 0),
-       {"k.dat Properties", "k.dat", ".dat File", "C:\\px\\", "1.00KB, (1,025 bytes)",
-        "Monday, January 1, 1601 12:00:00 AM", "Monday, January 1, 1601 12:00:00 AM", "Monday, January 1, 1601"},
+       {"k.dat Properties", "k.dat", ".dat File", "C:\\px\\", "1.00KB, (1,025 bytes)", "", "", ""},
        "0000", nullptr},
   };
   for (Case& c : cases) {

@@ -4,6 +4,8 @@
 // rule file's error boxes, and both dialogs driven through their windows.
 #include <gtest/gtest.h>
 #include <windows.h>
+// after windows.h
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -289,6 +291,77 @@ TEST_F(RozuDa, ADriveRootAsLetterAndColonWalksTheWholeDrive) {
     ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\sub\\deep\\d.zzz", 10));
   }
   DeleteFileA("S:\\top.zzz");
+}
+
+TEST_F(RozuDa, AWholeDriveRuleLeavesEveryFileInTheRootsRecycleBinFolders) {
+  // What the user recycled before lies in these folders under its own
+  // extension; recycling it again could destroy it for good.
+  MakeTree();
+  const Strings binFiles = {"S:\\$Recycle.Bin\\S-1-5-21-1\\$RAB12CD.tmp",
+                            "S:\\$Recycle.Bin\\S-1-5-21-1\\$IAB12CD.tmp",
+                            "S:\\RECYCLER\\S-1-5-21-1\\Dc1.tmp", "S:\\recycled\\Dc2.tmp"};
+  for (const std::string& f : binFiles) {
+    ASSERT_TRUE(wintest::MakeDirs(f.substr(0, f.find_last_of('\\'))));
+    ASSERT_TRUE(wintest::WriteFileOfSize(f, 10)) << f;
+  }
+  // The same name below the root is an ordinary folder.
+  ASSERT_TRUE(wintest::MakeDirs("S:\\j\\RECYCLER"));
+  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\RECYCLER\\w.tmp", 10));
+  TJunkList list;
+  for (const char* root : {"S:", "S:\\"}) AddRule(list, root, "*.tmp");
+  AddRule(list, "S:\\$Recycle.Bin\\S-1-5-21-1", "*");
+  list.SaveToFile(TMainForm::JunkFileName());
+  StartProgram();
+  wintest::MessageBoxCatcher boxes;
+  boxes.QueueAnswer(IDYES);
+  ChooseMenu(MainForm->RozuDaApplyNowMenuItem);
+  EXPECT_EQ(TrashFiles(), (std::set<std::string>{"a.tmp", "b.tmp", "c.tmp", "o.tmp", "w.tmp"}));
+  for (const std::string& f : binFiles) EXPECT_TRUE(Exists(f)) << f;
+  for (const char* kept : {"S:\\j\\h.tmp", "S:\\j\\r.tmp", "S:\\j\\s.tmp"})
+    EXPECT_TRUE(Exists(kept)) << kept;
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  // The folders in the order the drive lists them, each once.
+  const std::string head =
+      "Rozu-Da did not apply these rules:\r\n"
+      "    S:\\$Recycle.Bin\\S-1-5-21-1\\*: the folder is in a Recycle Bin\r\n\r\n"
+      "These Recycle Bin folders were left as they are, with every file in them:";
+  const std::string& text = boxes.Boxes()[1].text;
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  std::string lines = text.substr(std::min(head.size(), text.size()));
+  for (const char* bin : {"\r\n    S:\\$Recycle.Bin", "\r\n    S:\\RECYCLER", "\r\n    S:\\recycled"}) {
+    std::size_t at = lines.find(bin);
+    ASSERT_NE(at, std::string::npos) << bin << " in " << text;
+    lines.erase(at, std::strlen(bin));
+  }
+  EXPECT_EQ(lines, "");
+  EndProgram();
+  for (const char* bin : {"S:\\$Recycle.Bin", "S:\\RECYCLER", "S:\\recycled"})
+    wintest::RemoveTree(bin);
+}
+
+TEST_F(RozuDa, AFileRemovedAfterTheListingIsReportedGoneNotLeftInPlace) {
+  MakeTree();
+  // Another program removes a.tmp between the walk's listing and its turn.
+  class RacedFs : public TWin32JunkFileSystem {
+   public:
+    bool List(const std::u16string& folder, const std::u16string& pattern,
+              std::vector<TJunkEntry>& entries) override {
+      bool ok = TWin32JunkFileSystem::List(folder, pattern, entries);
+      if (folder == u"S:\\j" && pattern == u"*.tmp") DeleteFileA("S:\\j\\a.tmp");
+      return ok;
+    }
+  } fs;
+  TJunkList list;
+  AddRule(list, kRoot, "*.tmp");
+  TJunkReport report = list.RunAll(fs);
+  EXPECT_EQ(report.GoneFiles, Strings{"S:\\j\\a.tmp"});
+  EXPECT_TRUE(report.StayedFiles.empty());
+  EXPECT_EQ(report.RecycledFiles, 2);
+  EXPECT_EQ(TrashFiles(), (std::set<std::string>{"b.tmp", "c.tmp"}));
+  // A path that names nothing, or lies in a missing folder, is gone too.
+  EXPECT_EQ(fs.Recycle(u"S:\\j\\never.tmp"), TJunkFileSystem::TRecycleResult::Gone);
+  EXPECT_EQ(fs.Recycle(u"S:\\j\\nofolder\\x.tmp"), TJunkFileSystem::TRecycleResult::Gone);
+  EXPECT_EQ(fs.Recycle(u"S:\\j\\sub"), TJunkFileSystem::TRecycleResult::Stayed);
 }
 
 TEST_F(RozuDa, AFolderWithDotStepsIsSkippedNotWalkedWhereItLeads) {
@@ -581,6 +654,26 @@ TEST_F(RozuDa, DialogsLookRightAndKeepTheirPlacement) {
     dlg->TimerTimer();
     wintest::PumpFor(100);
     EXPECT_TRUE(wintest::SaveWindowShot(dlg->Handle(), "tolm-rozuda-settings"));
+    // The list's context menu, opened as a right click opens it.
+    RECT row;
+    ListView_GetItemRect(dlg->ListView->Handle(), 0, &row, LVIR_LABEL);
+    POINT at{row.left + 20, row.top + 4};
+    ClientToScreen(dlg->ListView->Handle(), &at);
+    SendMessageA(dlg->ListView->Handle(), WM_CONTEXTMENU,
+                 reinterpret_cast<WPARAM>(dlg->ListView->Handle()), MAKELPARAM(at.x, at.y));
+  });
+  script.When(
+      [] {
+        HWND menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+      },
+      [&] {
+        wintest::PumpFor(100);
+        HWND menu = FindWindowA("#32768", nullptr);
+        EXPECT_TRUE(wintest::SaveWindowShot(menu, "tolm-rozuda-list-menu"));
+        EndMenu();
+      });
+  script.OnDialog(dlg, [&] {
     dlg->SetBounds(60, 70, 620, 330);
     Command(dlg, dlg->ModifyMenuItem);
   });
@@ -615,6 +708,8 @@ TEST_F(RozuDa, DialogTextsControlsAndDefaultsAreThoseOfTheForms) {
   EXPECT_EQ(dlg->Width(), 500);
   EXPECT_EQ(dlg->Height(), 399);
   EXPECT_TRUE(GetWindowLongA(dlg->Handle(), GWL_STYLE) & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(GetWindowLongA(dlg->Handle(), GWL_STYLE) & WS_MINIMIZEBOX);
+  EXPECT_TRUE(GetWindowLongA(dlg->Handle(), GWL_STYLE) & WS_SYSMENU);
   EXPECT_TRUE(GetWindowLongA(dlg->Handle(), GWL_STYLE) & WS_THICKFRAME);
   const Strings columns = {"Files", "Size", "Age", "Attributes"};
   const int widths[] = {210, 70, 70, 70};

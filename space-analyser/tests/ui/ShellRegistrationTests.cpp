@@ -16,15 +16,17 @@
 #include "platform/win32/testing/WineTest.h"
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/shell/ShellMacros.h"
+#include "space-analyser/shell/ShellRegistry.h"
 #include "space-analyser/tests/ui/UiTestSupport.h"
 
 using namespace uitest;
 
 namespace {
 
-std::optional<std::string> Value(const std::string& key, const std::string& name = "") {
+std::optional<std::string> Value(const std::string& key, const std::string& name = "",
+                                 HKEY root = HKEY_CLASSES_ROOT) {
   HKEY k;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;
   char buf[4096];
   DWORD size = sizeof buf, type = 0;
   LONG r = RegQueryValueExA(k, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
@@ -50,7 +52,43 @@ void Set(const std::string& key, const std::string& name, const std::string& val
 }
 
 void ForgetRegistration() {
-  for (const char* key : {".cdl", "varnell.tolm", "Folder\\shell\\scan"}) RegDeleteTreeA(HKEY_CLASSES_ROOT, key);
+  for (const char* key : {".cdl", "varnell.tolm", "Folder\\shell\\scan"}) {
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, key);
+    RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\Classes\\") + key).c_str());
+  }
+}
+
+// Refuses the registration's writes as Windows refuses a standard user's:
+// under HKEY_CLASSES_ROOT (whose new keys go to the machine's part), and
+// with `user` under the user's own classes too. Wine's HKEY_CLASSES_ROOT
+// takes every write, so only this shows the refusal.
+class RefusedWrites {
+ public:
+  explicit RefusedWrites(bool user) {
+    refuseUser_ = user;
+    previous_ = shellreg::SetCreateKey(&Create);
+  }
+  ~RefusedWrites() { shellreg::SetCreateKey(previous_); }
+  RefusedWrites(const RefusedWrites&) = delete;
+  RefusedWrites& operator=(const RefusedWrites&) = delete;
+  static int Refused() { return refused_; }
+
+ private:
+  static LONG Create(HKEY root, const std::string& path, HKEY* key) {
+    if (root == HKEY_CLASSES_ROOT || refuseUser_) {
+      ++refused_;
+      return ERROR_ACCESS_DENIED;
+    }
+    return RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key, nullptr);
+  }
+  static inline bool refuseUser_ = false;
+  static inline int refused_ = 0;
+  shellreg::TCreateKey previous_;
+};
+
+// The text value `name` of the user's own classes key `key`.
+std::optional<std::string> UserValue(const std::string& key, const std::string& name = "") {
+  return Value("Software\\Classes\\" + key, name, HKEY_CURRENT_USER);
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -317,9 +355,13 @@ TEST_F(Registration, ARegistrationErrorIsShownOnceAndStartUpGoesOn) {
          RegCloseKey(k);
        },
        "Failed to set data for ''"},
+      // Neither the machine's classes nor the user's take a key.
+      {"no rights anywhere", [] {}, "Failed to set data for ''"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::optional<RefusedWrites> refused;
+    if (std::string(c.name) == "no rights anywhere") refused.emplace(true);
     ForgetRegistration();
     delete form_;
     form_ = new TMainForm(nullptr);
@@ -336,6 +378,31 @@ TEST_F(Registration, ARegistrationErrorIsShownOnceAndStartUpGoesOn) {
     EXPECT_TRUE(form_->ReportButton->Down());
     EXPECT_EQ(form_->SortList->ItemIndex(), 0);
   }
+}
+
+TEST_F(Registration, RefusedMachineWideTheKeysGoToTheUsersClassesWithoutABox) {
+  MainForm = form_;
+  RefusedWrites refused(false);
+  wintest::MessageBoxCatcher boxes;
+  form_->DoCreate();
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_GT(RefusedWrites::Refused(), 0);
+  // Every key in the user's classes, and HKEY_CLASSES_ROOT shows it: on
+  // Windows it is the user's classes over the machine's, and the shell
+  // reads it there. Wine 8 keeps the two apart (its HKEY_CLASSES_ROOT is
+  // the machine's classes alone), so there the merged view is not seen.
+  const Table want = Written(P);
+  for (const auto& [k, v] : want) EXPECT_EQ(UserValue(k.first, k.second), v) << k.first;
+  const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+  if (!wine) EXPECT_EQ(Read(want), want);
+  // The next start finds them its own and writes them again; another
+  // program's extension seen through HKEY_CLASSES_ROOT stays its own.
+  EXPECT_TRUE(FileExt().RegisterExtension());
+  Set(".cdl", "", "other.scanner");
+  EXPECT_FALSE(FileExt().RegisterExtension());
+  EXPECT_EQ(Value(".cdl"), "other.scanner");
+  EXPECT_TRUE(Context().RegisterVerbs());
+  EXPECT_EQ(UserValue("Folder\\shell\\scan\\Command", "id"), "varnell.tolm");
 }
 
 // ---- through the shell, with the real program ------------------------------------

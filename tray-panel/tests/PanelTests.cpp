@@ -219,10 +219,16 @@ TEST(PanelRefresh, ShowsTheDrivesAndMemoryOfTheSystem) {
   SeedSettings({{"Drives", "ST"}});
   auto f = MakePanel();
   f->Timer1->SetEnabled(false);
-  std::string before = ExpectedMb(FreeBytes("S:\\")) + " +" + ExpectedMb(FreeBytes("T:\\"));
-  f->RefreshPanel();
-  std::string after = ExpectedMb(FreeBytes("S:\\")) + " +" + ExpectedMb(FreeBytes("T:\\"));
-  std::string shown = f->Label1->Caption();
+  // S: and T: share the host's file system, whose free space moves while
+  // other processes write: a refresh between two equal readings is compared.
+  std::string before, after, shown;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    before = ExpectedMb(FreeBytes("S:\\")) + " +" + ExpectedMb(FreeBytes("T:\\"));
+    f->RefreshPanel();
+    after = ExpectedMb(FreeBytes("S:\\")) + " +" + ExpectedMb(FreeBytes("T:\\"));
+    shown = f->Label1->Caption();
+    if (before == after) break;
+  }
   EXPECT_TRUE(shown == before || shown == after) << shown << " vs " << before;
   EXPECT_EQ(f->Label2->Caption(), shown);
 

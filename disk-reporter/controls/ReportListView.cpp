@@ -33,7 +33,9 @@ struct HeldRow {
 // control allows: the first column's text comes with the item's fields.
 class RowAccess {
  public:
-  explicit RowAccess(CListCtrl& list) : list_(list), buf_(1024) {}
+  // Room for any path the system makes; a longer text is read again into a
+  // larger buffer.
+  explicit RowAccess(CListCtrl& list) : list_(list), buf_(4096) {}
 
   // Column `col`'s text of `row`, however long.
   std::string Text(int row, int col) {
@@ -61,7 +63,12 @@ class RowAccess {
     // The control may hand back its own copy instead of filling the buffer.
     const char* text = it.pszText ? it.pszText : "";
     const size_t n = std::strlen(text);
-    into.texts[0] = n + 1 < buf_.size() ? std::string(text, n) : Text(row, 0);
+    if (n + 1 < buf_.size()) {
+      into.texts[0].assign(text, n);
+    } else {
+      buf_.resize(buf_.size() * 2);
+      into.texts[0] = Text(row, 0);
+    }
   }
   // Writes `row` over `was`, what the control holds there now: only what
   // differs.

@@ -375,7 +375,8 @@ bool CReportListView::SortListByColumn(int column, bool ascending, int low, int 
     if (from[i] != static_cast<int>(i)) moved.push_back(i);
   if (moved.empty()) return true;
 
-  // Each row's place by its item data, while no two rows share theirs.
+  // The control's own sort names rows only by their item data: it can
+  // move them while no two rows share theirs. Each row's place by it.
   std::unordered_map<LPARAM, int> place;
   place.reserve(static_cast<size_t>(count));
   bool unique = true;

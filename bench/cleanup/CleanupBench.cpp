@@ -4,8 +4,9 @@
 //    that scan (target: at most 0.1);
 //  - filling DiskClean's list with 50,000 rows, against a bare list-view
 //    insert of the same rows (target: at most 1.5);
-//  - sorting those rows by each column at 50,000 and 100,000 rows, the larger
-//    against the smaller (n log n: target at most 2.3).
+//  - sorting those rows by each column, at 50,000 rows against the bare
+//    insert of the same rows (target: at most 1.0), and at 100,000 rows
+//    against 50,000 (n log n: target at most 2.3).
 // Each time is the best of a few rounds.
 // --quick: 10,000 files, 5,000 and 10,000 rows.
 #include <windows.h>
@@ -188,8 +189,9 @@ int main(int argc, char** argv) {
       s1 = std::min(s1, TimeSort(*dlgSmall, rows, column));
       s2 = std::min(s2, TimeSort(*dlg, 2 * rows, column));
     }
-    std::printf("sort by column %d: %d rows %.3f s, %d rows %.3f s; ratio %.2f (target <= 2.3)\n",
-                column, rows, s1, 2 * rows, s2, s2 / s1);
+    std::printf("sort by column %d: %d rows %.3f s, against the bare insert ratio %.2f (target <= 1.0); "
+                "%d rows %.3f s, growth ratio %.2f (target <= 2.3)\n",
+                column, rows, s1, s1 / bare, 2 * rows, s2, s2 / s1);
   }
   dlgSmall->DestroyWindow();
   dlg->DestroyWindow();

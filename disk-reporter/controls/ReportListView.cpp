@@ -1,6 +1,8 @@
 #include "disk-reporter/controls/ReportListView.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 using namespace reportrows;
@@ -15,85 +17,89 @@ int TextWidth(HDC dc, std::string_view s) {
   return sz.cx;
 }
 
-// The rows of a list control as the sort sees them: texts fetched from the
-// control for every comparison, rows exchanged in place.
-class ControlRows {
+// One row of a list control as the sort moves it: every column's text, the
+// image, the item data and the state bits that go with a row.
+struct HeldRow {
+  std::vector<std::string> texts;
+  int image = 0;
+  LPARAM data = 0;
+  UINT state = 0;
+  bool SameItem(const HeldRow& o) const {
+    return image == o.image && data == o.data && state == o.state && texts[0] == o.texts[0];
+  }
+};
+
+// Reads and writes rows of a list control, each with as few messages as the
+// control allows: the first column's text comes with the item's fields.
+class RowAccess {
  public:
-  ControlRows(CListCtrl& list, int column, int columns)
-      : list_(list), column_(column), columns_(columns) {}
-  int Count() const { return list_.GetItemCount(); }
-  std::string Text(int row) const { return Fetch(row, column_, a_); }
-  int Compare(int row, const std::string& pivot) {
-    Fetch(row, column_, a_);
-    return a_.compare(pivot);
-  }
-  bool SameText(int x, int y) {
-    Fetch(x, column_, a_);
-    Fetch(y, column_, b_);
-    return a_ == b_;
-  }
-  void Swap(int x, int y) {
-    Row rx = Read(x), ry = Read(y);
-    // The row losing the focus first, so the focus is not cleared after it
-    // was set on the other.
-    if (rx.state & LVIS_FOCUSED) {
-      Write(x, ry);
-      Write(y, rx);
-    } else {
-      Write(y, rx);
-      Write(x, ry);
+  // Room for any path the system makes; a longer text is read again into a
+  // larger buffer.
+  explicit RowAccess(CListCtrl& list) : list_(list), buf_(4096) {}
+
+  // Column `col`'s text of `row`, however long.
+  std::string Text(int row, int col) {
+    for (;;) {
+      const int n = list_.GetItemText(row, col, buf_.data(), static_cast<int>(buf_.size()));
+      if (n < static_cast<int>(buf_.size()) - 1 || buf_.size() >= (1u << 20))
+        return std::string(buf_.data(), static_cast<size_t>(n));
+      buf_.resize(buf_.size() * 2);
     }
+  }
+  // The first column's text and the item's fields, in one request while
+  // the text fits the buffer.
+  void ReadItem(int row, HeldRow& into) {
+    LVITEMA it = {};
+    it.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+    it.iItem = row;
+    it.stateMask = kMovedStateMask;
+    it.pszText = buf_.data();
+    it.cchTextMax = static_cast<int>(buf_.size());
+    buf_[0] = '\0';
+    list_.GetItem(&it);
+    into.image = it.iImage;
+    into.data = it.lParam;
+    into.state = it.state & kMovedStateMask;
+    // The control may hand back its own copy instead of filling the buffer.
+    const char* text = it.pszText ? it.pszText : "";
+    const size_t n = std::strlen(text);
+    if (n + 1 < buf_.size()) {
+      into.texts[0].assign(text, n);
+    } else {
+      buf_.resize(buf_.size() * 2);
+      into.texts[0] = Text(row, 0);
+    }
+  }
+  // Writes `row` over `was`, what the control holds there now: only what
+  // differs.
+  void Write(int row, const HeldRow& r, const HeldRow& was) {
+    if (!r.SameItem(was)) {
+      LVITEMA it = {};
+      it.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+      it.iItem = row;
+      it.pszText = const_cast<char*>(r.texts[0].c_str());
+      it.iImage = r.image;
+      it.lParam = r.data;
+      it.state = r.state;
+      it.stateMask = kMovedStateMask;
+      list_.SetItem(&it);
+    }
+    for (size_t c = 1; c < r.texts.size(); ++c)
+      if (r.texts[c] != was.texts[c]) list_.SetItemText(row, static_cast<int>(c), r.texts[c].c_str());
   }
 
  private:
-  struct Row {
-    std::vector<std::string> texts;
-    int image;
-    LPARAM data;
-    UINT state;
-  };
-  const std::string& Fetch(int row, int col, std::string& into) const {
-    into.resize(512);
-    for (;;) {
-      int n = list_.GetItemText(row, col, into.data(), static_cast<int>(into.size()));
-      if (n < static_cast<int>(into.size()) - 1 || into.size() >= (1u << 20)) {
-        into.resize(static_cast<size_t>(n));
-        return into;
-      }
-      into.resize(into.size() * 2);
-    }
-  }
-  Row Read(int row) const {
-    Row r;
-    r.texts.resize(static_cast<size_t>(columns_));
-    for (int c = 0; c < columns_; ++c) Fetch(row, c, r.texts[static_cast<size_t>(c)]);
-    LVITEMA it = {};
-    it.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
-    it.iItem = row;
-    it.stateMask = kMovedStateMask;
-    list_.GetItem(&it);
-    r.image = it.iImage;
-    r.data = it.lParam;
-    r.state = it.state & kMovedStateMask;
-    return r;
-  }
-  void Write(int row, const Row& r) {
-    for (int c = 0; c < columns_; ++c) list_.SetItemText(row, c, r.texts[static_cast<size_t>(c)].c_str());
-    LVITEMA it = {};
-    it.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
-    it.iItem = row;
-    it.iImage = r.image;
-    it.lParam = r.data;
-    it.state = r.state;
-    it.stateMask = kMovedStateMask;
-    list_.SetItem(&it);
-  }
-
   CListCtrl& list_;
-  int column_;
-  int columns_;
-  mutable std::string a_, b_;
+  std::vector<char> buf_;
 };
+
+// LVM_SORTITEMS hands the compare function two rows' item data: each row's
+// place in the sorted list, found by its item data.
+int CALLBACK CompareByPlace(LPARAM a, LPARAM b, LPARAM places) {
+  const auto& place = *reinterpret_cast<const std::unordered_map<LPARAM, int>*>(places);
+  const int pa = place.find(a)->second, pb = place.find(b)->second;
+  return pa < pb ? -1 : pa > pb ? 1 : 0;
+}
 
 }  // namespace
 
@@ -345,10 +351,64 @@ void CReportListView::DrawItem(LPDRAWITEMSTRUCT di) {
 }
 
 bool CReportListView::SortListByColumn(int column, bool ascending, int low, int high) {
-  ControlRows rows(*this, column, GetColumnCount());
+  const int columns = GetColumnCount();
+  const int count = GetItemCount();
+  if (!SortBounds(column, columns, count, low, high)) return false;
+  // Every message to the control is slow on some systems: each row's text is
+  // read once, the order is worked out in memory, and the rows that end
+  // elsewhere are moved by the control itself or, where item data repeats,
+  // written back.
+  const size_t n = static_cast<size_t>(high - low + 1);
+  RowAccess access(*this);
+  std::vector<std::string> keys(n);
+  std::vector<HeldRow> held(n);  // the item's fields of every row; texts of the rows that move
+  for (size_t i = 0; i < n; ++i) {
+    const int row = low + static_cast<int>(i);
+    held[i].texts.resize(1);
+    access.ReadItem(row, held[i]);
+    keys[i] = column == 0 ? held[i].texts[0] : access.Text(row, column);
+  }
+  std::vector<std::string> sorted = keys;
+  const std::vector<int> from = SortedOrder(sorted, ascending);
+  std::vector<size_t> moved;
+  for (size_t i = 0; i < n; ++i)
+    if (from[i] != static_cast<int>(i)) moved.push_back(i);
+  if (moved.empty()) return true;
+
+  // The control's own sort names rows only by their item data: it can
+  // move them while no two rows share theirs. Each row's place by it.
+  std::unordered_map<LPARAM, int> place;
+  place.reserve(static_cast<size_t>(count));
+  bool unique = true;
+  for (int row = 0; unique && row < count; ++row) {
+    if (row == low) {
+      for (size_t i = 0; unique && i < n; ++i)
+        unique = place.emplace(held[static_cast<size_t>(from[i])].data, low + static_cast<int>(i)).second;
+      row = high;
+    } else {
+      unique = place.emplace(static_cast<LPARAM>(GetItemData(row)), row).second;
+    }
+  }
+  if (unique) {
+    SortItems(CompareByPlace, reinterpret_cast<DWORD_PTR>(&place));
+    return true;
+  }
+
+  for (size_t i : moved) {
+    const int row = low + static_cast<int>(i);
+    HeldRow& r = held[i];
+    r.texts.resize(static_cast<size_t>(columns));
+    for (int c = 1; c < columns; ++c)
+      r.texts[static_cast<size_t>(c)] = c == column ? std::move(keys[i]) : access.Text(row, c);
+  }
+  // The row taking the focus goes last, after the one giving it up.
+  std::stable_partition(moved.begin(), moved.end(), [&](size_t i) {
+    return !(held[static_cast<size_t>(from[i])].state & LVIS_FOCUSED);
+  });
   SetRedraw(FALSE);
-  const bool sorted = SortRows(rows, column, GetColumnCount(), ascending, low, high);
+  for (size_t i : moved)
+    access.Write(low + static_cast<int>(i), held[static_cast<size_t>(from[i])], held[i]);
   SetRedraw(TRUE);
   Invalidate(FALSE);
-  return sorted;
+  return true;
 }

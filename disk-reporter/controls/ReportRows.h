@@ -1,11 +1,13 @@
 #pragma once
 // Platform-free rules of the report list (CReportListView): the item-data
-// marks, the "..." fitting of a cell text and the in-place sort of rows by
-// one column's text.
+// marks, the "..." fitting of a cell text and the sort of rows by one
+// column's text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace reportrows {
 
@@ -89,13 +91,43 @@ void SortRange(Rows& rows, bool ascending, int low, int high) {
   }
 }
 
+// Runs SortRange over texts held in memory: `texts` comes back in sorted
+// order, and from[i] of the result is the index (into the texts as given)
+// of the row that ends at position i. The same comparisons and swaps as a
+// sort of the rows themselves, so the same order, equal texts included.
+inline std::vector<int> SortedOrder(std::vector<std::string>& texts, bool ascending) {
+  struct Held {
+    std::vector<std::string>& texts;
+    std::vector<int> from;
+    std::string Text(int r) const { return texts[static_cast<size_t>(r)]; }
+    int Compare(int r, const std::string& pivot) const {
+      return texts[static_cast<size_t>(r)].compare(pivot);
+    }
+    bool SameText(int a, int b) const {
+      return texts[static_cast<size_t>(a)] == texts[static_cast<size_t>(b)];
+    }
+    void Swap(int a, int b) {
+      std::swap(texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)]);
+      std::swap(from[static_cast<size_t>(a)], from[static_cast<size_t>(b)]);
+    }
+  } held{texts, std::vector<int>(texts.size())};
+  for (size_t i = 0; i < texts.size(); ++i) held.from[i] = static_cast<int>(i);
+  if (texts.size() > 1) SortRange(held, ascending, 0, static_cast<int>(texts.size()) - 1);
+  return std::move(held.from);
+}
+
 // The list's sort request: false (nothing changed) for a column the header
 // lacks or fewer than two rows in low..high; high -1 is the last row.
+// SortBounds checks such a request for a list of `count` rows and turns a
+// high of -1 into the last row.
+inline bool SortBounds(int column, int columns, int count, int low, int& high) {
+  if (column < 0 || column >= columns) return false;
+  if (high == -1) high = count - 1;
+  return low >= 0 && high < count && high > low;
+}
 template <class Rows>
 bool SortRows(Rows& rows, int column, int columns, bool ascending, int low, int high) {
-  if (column < 0 || column >= columns) return false;
-  if (high == -1) high = rows.Count() - 1;
-  if (low < 0 || high >= rows.Count() || high <= low) return false;
+  if (!SortBounds(column, columns, rows.Count(), low, high)) return false;
   SortRange(rows, ascending, low, high);
   return true;
 }

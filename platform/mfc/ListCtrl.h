@@ -103,6 +103,11 @@ class CListCtrl : public CWnd {
   BOOL EnsureVisible(int item, BOOL partialOk) {
     return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), partialOk));
   }
+  // The control's own sort: `compare` gets two rows' item data and `data`.
+  BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
+    return static_cast<BOOL>(
+        SendMessage(LVM_SORTITEMS, static_cast<WPARAM>(data), reinterpret_cast<LPARAM>(compare)));
+  }
 };
 
 class CListView : public CListCtrl {

@@ -260,3 +260,27 @@ TEST(ReportRows, EqualTextsNeverMoveAndLargeListsSortWithShallowRecursion) {
     EXPECT_EQ(v.Texts(), expect) << order;
   }
 }
+
+TEST(ReportRows, TheOrderWorkedOutInMemoryIsTheInPlaceSortsTiesIncluded) {
+  std::mt19937 rng(3);
+  for (int n : {0, 1, 2, 7, 1000}) {
+    for (bool ascending : {true, false}) {
+      VectorRows v;
+      std::vector<std::string> texts;
+      for (int i = 0; i < n; ++i) {
+        const std::string t(1, static_cast<char>('a' + rng() % 4));
+        v.rows.push_back({t, i});
+        texts.push_back(t);
+      }
+      const std::vector<std::string> given = texts;
+      if (n > 1) reportrows::SortRange(v, ascending, 0, n - 1);
+      const std::vector<int> from = reportrows::SortedOrder(texts, ascending);
+      ASSERT_EQ(from.size(), static_cast<size_t>(n));
+      EXPECT_EQ(texts, v.Texts()) << n;
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(from[static_cast<size_t>(i)], v.rows[static_cast<size_t>(i)].tag) << n << " " << i;
+        EXPECT_EQ(given[static_cast<size_t>(from[static_cast<size_t>(i)])], texts[static_cast<size_t>(i)]);
+      }
+    }
+  }
+}

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -735,3 +737,254 @@ TEST(DiskCleanIntro, TheExplanationShowsWholeAtEitherFontSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// One row of a report list as a sort must carry it.
+struct SortRow {
+  std::string name, size;
+  LPARAM data;
+  UINT state;  // under the moved-state mask
+  bool operator==(const SortRow& o) const {
+    return name == o.name && size == o.size && data == o.data && state == o.state;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const SortRow& r) {
+  return os << "{" << r.name.substr(0, 24) << (r.name.size() > 24 ? "..." : "") << " | " << r.size
+            << " | " << std::hex << r.data << " | " << r.state << std::dec << "}";
+}
+
+// The list's order written out plainly: a quicksort on the rows by one
+// column's bytes (unsigned), equal texts never exchanged, the left part
+// sorted before the right.
+int CompareBytes(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+void ModelSort(std::vector<SortRow>& r, int column, bool ascending, int low, int high) {
+  auto text = [&](int i) -> const std::string& {
+    return column == 0 ? r[static_cast<size_t>(i)].name : r[static_cast<size_t>(i)].size;
+  };
+  if (high <= low) return;
+  const std::string pivot = text((low + high) / 2);
+  int lo = low, hi = high;
+  while (lo <= hi) {
+    while (lo < high && CompareBytes(text(lo), pivot) * (ascending ? 1 : -1) < 0) ++lo;
+    while (hi > low && CompareBytes(text(hi), pivot) * (ascending ? 1 : -1) > 0) --hi;
+    if (lo <= hi) {
+      if (text(lo) != text(hi)) std::swap(r[static_cast<size_t>(lo)], r[static_cast<size_t>(hi)]);
+      ++lo;
+      --hi;
+    }
+  }
+  if (low < hi) ModelSort(r, column, ascending, low, hi);
+  if (lo < high) ModelSort(r, column, ascending, lo, high);
+}
+
+// What the list control was asked while a recorder lives: how often each
+// cell's text was read and which rows were written. Its procedure sits in
+// front of the list's own.
+class ListTraffic {
+ public:
+  explicit ListTraffic(HWND list) : list_(list) {
+    current_ = this;
+    next_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+  ~ListTraffic() {
+    SetWindowLongPtrA(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_));
+    current_ = nullptr;
+  }
+  std::map<std::pair<int, int>, int> reads;  // (row, column): times its text was read
+  std::map<int, int> writes;                 // row (-1 all): messages that set something of it
+  int controlSorts = 0;                      // LVM_SORTITEMS
+
+ private:
+  static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    ListTraffic& t = *current_;
+    const auto* it = reinterpret_cast<const LVITEMA*>(lp);  // same layout as the W form here
+    switch (m) {
+      case LVM_GETITEMA:
+      case LVM_GETITEMW:
+        if (it->mask & LVIF_TEXT) ++t.reads[{it->iItem, it->iSubItem}];
+        break;
+      case LVM_GETITEMTEXTA:
+      case LVM_GETITEMTEXTW:
+        ++t.reads[{static_cast<int>(wp), it->iSubItem}];
+        break;
+      case LVM_SETITEMA:
+      case LVM_SETITEMW:
+        ++t.writes[it->iItem];
+        break;
+      case LVM_SETITEMTEXTA:
+      case LVM_SETITEMTEXTW:
+      case LVM_SETITEMSTATE:
+        ++t.writes[static_cast<int>(wp)];
+        break;
+      case LVM_SORTITEMS:
+      case LVM_SORTITEMSEX:
+        ++t.controlSorts;
+        break;
+    }
+    return CallWindowProcA(t.next_, w, m, wp, lp);
+  }
+  static ListTraffic* current_;
+  HWND list_;
+  WNDPROC next_;
+};
+ListTraffic* ListTraffic::current_ = nullptr;
+
+struct SortCase {
+  const char* what;
+  std::vector<SortRow> rows;
+  int column;
+  bool ascending;
+  int low, high;
+};
+
+constexpr UINT kOff = reportrows::kUnchecked, kOn = reportrows::kChecked;
+// A text this long may be read again into a larger buffer.
+constexpr size_t kReadAgainLength = 10000;
+
+// Many rows over few names and sizes, checked at random: ties everywhere.
+std::vector<SortRow> TiedRows(int n, bool uniqueData) {
+  std::mt19937 rng(11);
+  const char* names[] = {"D:\\b.tmp", "D:\\a.tmp", "D:\\A.tmp", "D:\\c\\x.tmp", "D:\\b.tmp2"};
+  const char* sizes[] = {"  0 B", " 1.00 kB", "12.50 MB", " 1.00 kB"};
+  std::vector<SortRow> rows;
+  for (int i = 0; i < n; ++i) {
+    rows.push_back({names[rng() % 5], sizes[rng() % 4], uniqueData ? i : static_cast<LPARAM>(rng() % 9),
+                    rng() % 2 ? kOn : kOff});
+  }
+  rows[17].state |= LVIS_FOCUSED | LVIS_SELECTED;
+  rows[40].state |= LVIS_SELECTED;
+  return rows;
+}
+
+std::vector<SortCase> SortCases() {
+  const LPARAM shade = static_cast<LPARAM>(reportrows::kShaded), lock = static_cast<LPARAM>(reportrows::kLocked);
+  return {
+      {"equal names keep the order the quicksort leaves them in",
+       {{"d", "1", 1, kOff}, {"b", "2", 2, kOn}, {"a", "3", 3, kOff}, {"b", "4", 4, kOn | LVIS_FOCUSED},
+        {"c", "5", 5, kOff}, {"b", "6", 6, kOff | LVIS_SELECTED}, {"a", "7", 7, kOn}},
+       0, true, 0, -1},
+      {"bytes, not letters: capitals first, an accent last, the empty name first",
+       {{"b", "", 1, kOff}, {"\xC3\xA9", "", 2, kOn}, {"B", "", 3, kOff}, {"a", "", 4, kOff},
+        {"ab", "", 5, kOn}, {"A", "", 6, kOff}, {"", "", 7, kOn}},
+       0, true, 0, -1},
+      {"size texts as DiskClean writes them, by column 1",
+       {{"D:\\a.tmp", " 1.00 kB", 1, kOff}, {"D:\\b.tmp", "  999 B", 2, kOn},
+        {"D:\\c.tmp", "10.00 MB", 3, kOff}, {"D:\\d.tmp", " 2.50 MB", 4, kOn | LVIS_FOCUSED | LVIS_SELECTED},
+        {"D:\\e.tmp", " 1.00 kB", 5, kOff}, {"D:\\f.tmp", " 1.00 GB", 6, kOff},
+        {"D:\\g.tmp", "    0 B", 7, kOn}},
+       1, true, 0, -1},
+      {"descending by name",
+       {{"D:\\c.tmp", "3", 1, kOff}, {"D:\\a.tmp", "1", 2, kOn | LVIS_FOCUSED}, {"D:\\e.tmp", "5", 3, kOff},
+        {"D:\\b.tmp", "2", 4, kOn}, {"D:\\d.tmp", "4", 5, kOff}},
+       0, false, 0, -1},
+      {"rows 2 to 5 only",
+       {{"z", "", 1, kOff}, {"y", "", 2, kOff}, {"d", "", 3, kOn}, {"b", "", 4, kOff},
+        {"c", "", 5, kOn | LVIS_SELECTED}, {"a", "", 6, kOff}, {"x", "", 7, kOff}, {"w", "", 8, kOff}},
+       0, true, 2, 5},
+      {"already in order: nothing is written",
+       {{"a", "9", 1, kOff}, {"b", "8", 2, kOn}, {"b", "7", 3, kOff}, {"c", "6", 4, kOn | LVIS_FOCUSED}},
+       0, true, 0, -1},
+      {"every name the same: nothing is written",
+       {{"same", "1", 1, kOff}, {"same", "2", 2, kOn}, {"same", "3", 3, kOff}, {"same", "4", 4, kOn}},
+       0, true, 0, -1},
+      {"item data shared by rows, with shade and lock bits",
+       {{"D:\\c.tmp", "3", shade | 1, kOff}, {"D:\\a.tmp", "1", shade | 1, kOn},
+        {"D:\\d.tmp", "4", lock | 2, kOff | LVIS_FOCUSED}, {"D:\\b.tmp", "2", lock | 2, kOff},
+        {"D:\\e.tmp", "5", 0, kOn | LVIS_SELECTED}, {"D:\\a.tmp", "0", 0, kOff}},
+       0, true, 0, -1},
+      {"overlay, cut and drop marks and long names",
+       {{std::string(3000, 'm') + "2", "long", 1, kOff | INDEXTOOVERLAYMASK(1)},
+        {std::string(3000, 'm') + "1", "long", 2, kOn | LVIS_CUT},
+        {std::string(kReadAgainLength, 'm') + "0", "longer", 5, kOff},
+        {"a", "short", 3, kOn | LVIS_DROPHILITED}, {"zz", "short", 4, kOff}},
+       0, true, 0, -1},
+      {"300 rows of few names, item data unique", TiedRows(300, true), 0, true, 0, -1},
+      {"300 rows of few names, item data shared", TiedRows(300, false), 0, false, 0, -1},
+      {"300 rows of few sizes, by column 1", TiedRows(300, true), 1, true, 0, -1},
+  };
+}
+
+std::vector<SortRow> ListRows(CReportListView& list) {
+  std::vector<SortRow> rows;
+  for (int i = 0; i < list.GetItemCount(); ++i)
+    rows.push_back({list.GetItemText(i, 0).str(), list.GetItemText(i, 1).str(),
+                    static_cast<LPARAM>(list.GetItemData(i)),
+                    list.GetItemState(i, reportrows::kMovedStateMask)});
+  return rows;
+}
+
+}  // namespace
+
+// The rows after a sort stand as the quicksort on the rows themselves would
+// leave them, ties included, with everything of each row; each cell's text
+// is read at most once and only rows that change are written.
+TEST(ReportList, SortsIntoTheQuicksortsOrderReadingEachTextOnceAndWritingOnlyMovedRows) {
+  ListHost host;
+  CReportListView list;
+  ASSERT_TRUE(list.Create(WS_VISIBLE | WS_BORDER | LVS_SHOWSELALWAYS, RECT{5, 5, 385, 185}, &host, 7));
+  CImageList states;
+  ASSERT_TRUE(states.Create(IDB_CHECK_STATES, 16, 1, RGB(255, 0, 0)));
+  list.SetImageList(states, LVSIL_STATE);
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 250);
+  list.InsertColumn(1, "Size", LVCFMT_RIGHT, 78);
+
+  for (const SortCase& c : SortCases()) {
+    SCOPED_TRACE(c.what);
+    list.DeleteAllItems();
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      const SortRow& r = c.rows[i];
+      const int row = static_cast<int>(i);
+      ASSERT_EQ(list.InsertItem(LVIF_TEXT, row, r.name.c_str(), 0, 0, 0, 0), row);
+      list.SetItemText(row, 1, r.size.c_str());
+      LVITEMA it = {};
+      it.mask = LVIF_PARAM | LVIF_STATE;
+      it.iItem = row;
+      it.lParam = r.data;
+      it.state = r.state;
+      it.stateMask = reportrows::kMovedStateMask;
+      list.SetItem(&it);
+    }
+    ASSERT_EQ(ListRows(list), c.rows);
+    list.m_nCheckedCount = 3;
+
+    const int high = c.high == -1 ? static_cast<int>(c.rows.size()) - 1 : c.high;
+    std::vector<SortRow> expect = c.rows;
+    ModelSort(expect, c.column, c.ascending, c.low, high);
+    {
+      ListTraffic traffic(list.m_hWnd);
+      ASSERT_TRUE(list.SortListByColumn(c.column, c.ascending, c.low, c.high));
+      // Cells read more than once, rows written that keep what they held
+      // or written more than once per column: "row:column" or "row".
+      std::vector<std::string> reread, needless;
+      for (const auto& [cell, times] : traffic.reads) {
+        const SortRow& r = c.rows[static_cast<size_t>(cell.first)];
+        if (times > 1 && (cell.second == 0 ? r.name : r.size).size() < kReadAgainLength)
+          reread.push_back(std::to_string(cell.first) + ":" + std::to_string(cell.second));
+      }
+      for (const auto& [row, times] : traffic.writes) {
+        if (row < 0 || times > 2 || expect[static_cast<size_t>(row)] == c.rows[static_cast<size_t>(row)])
+          needless.push_back(std::to_string(row));
+      }
+      EXPECT_EQ(reread, std::vector<std::string>{});
+      EXPECT_EQ(needless, std::vector<std::string>{});
+      if (expect == c.rows) {
+        EXPECT_TRUE(traffic.writes.empty());
+        EXPECT_EQ(traffic.controlSorts, 0);
+      }
+    }
+    EXPECT_EQ(ListRows(list), expect);
+    EXPECT_EQ(list.m_nCheckedCount, 3);
+  }
+  EXPECT_TRUE(wintest::SaveWindowShot(host.m_hWnd, "report-list-sorted"));
+  list.DestroyWindow();
+}

@@ -566,13 +566,19 @@ bool IsRecycleBinName(std::u16string_view name) {
   return false;
 }
 
-// Whether the walk path is one of those folders or lies inside one.
+// Whether the walk path is one of those folders or lies inside one. The
+// system reads "X:\\$Recycle.Bin" and "X:\$Recycle.Bin." as the folder
+// itself (runs of separators collapse, trailing dots and blanks of a name
+// may go), so the first step is compared as the system would read it.
 bool IsInRecycleBin(const std::u16string& walkRoot) {
-  std::size_t root = VolumeRootLength(walkRoot);
-  if (root == 0 || root + 1 >= walkRoot.size()) return false;
-  std::size_t end = walkRoot.find(u'\\', root + 1);
+  std::size_t begin = VolumeRootLength(walkRoot);
+  if (begin == 0) return false;
+  begin = walkRoot.find_first_not_of(u'\\', begin);
+  if (begin == std::u16string::npos) return false;
+  std::size_t end = walkRoot.find(u'\\', begin);
   if (end == std::u16string::npos) end = walkRoot.size();
-  return IsRecycleBinName(std::u16string_view(walkRoot).substr(root + 1, end - root - 1));
+  while (end > begin && (walkRoot[end - 1] == u'.' || walkRoot[end - 1] == u' ')) --end;
+  return IsRecycleBinName(std::u16string_view(walkRoot).substr(begin, end - begin));
 }
 
 }  // namespace

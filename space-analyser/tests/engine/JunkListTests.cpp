@@ -668,6 +668,11 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
       {"c:/recycler/S-1-5", "*.tmp", "the folder is in a Recycle Bin"},
       {"C:\\Recycled\\", "*.tmp", "the folder is in a Recycle Bin"},
       {"\\\\srv\\share\\$Recycle.Bin", "*.tmp", "the folder is in a Recycle Bin"},
+      // Spellings the system reads as those folders.
+      {"C:\\\\$Recycle.Bin", "*.tmp", "the folder is in a Recycle Bin"},
+      {"C:\\$Recycle.Bin.\\S-1-5-21", "*.tmp", "the folder is in a Recycle Bin"},
+      {"C:/\\RECYCLER. .", "*.tmp", "the folder is in a Recycle Bin"},
+      {"\\\\srv\\share\\\\recycled", "*.tmp", "the folder is in a Recycle Bin"},
   };
   for (const Bad& b : bad) AddRule(list, b.folder, b.mask);
   AddRule(list, "C:\\t", "*.tmp");

@@ -338,6 +338,11 @@ TEST_F(RozuDa, AWholeDriveRuleLeavesEveryFileInTheRootsRecycleBinFolders) {
   }
   EXPECT_EQ(lines, "");
   EndProgram();
+  // No volume is mounted below the fixture drive's root: every path of it
+  // has that root.
+  TWin32JunkFileSystem fs;
+  for (const char16_t* p : {u"S:", u"S:\\j\\RECYCLER", u"S:\\$Recycle.Bin\\S-1-5-21-1"})
+    EXPECT_EQ(fs.VolumeRootLength(p), 2u) << NarrowPath(p);
   for (const char* bin : {"S:\\$Recycle.Bin", "S:\\RECYCLER", "S:\\recycled"})
     wintest::RemoveTree(bin);
 }

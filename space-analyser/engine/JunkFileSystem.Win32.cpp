@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -104,6 +105,21 @@ bool TWin32JunkFileSystem::IsFolder(const std::u16string& path) {
   if (p.size() == 2 && p[1] == u':') p += u'\\';
   DWORD a = GetFileAttributesW(W(p));
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::size_t TWin32JunkFileSystem::VolumeRootLength(const std::u16string& path) {
+  const std::size_t written = TJunkFileSystem::VolumeRootLength(path);
+  if (written == 0 || written >= path.size()) return written;
+  std::vector<wchar_t> buf(std::max<std::size_t>(path.size() + 2, MAX_PATH));
+  if (!GetVolumePathNameW(W(path), buf.data(), static_cast<DWORD>(buf.size()))) return written;
+  std::u16string root(reinterpret_cast<const char16_t*>(buf.data()));
+  while (root.size() > written && root.back() == u'\\') root.pop_back();
+  // Only a root the path itself starts with, step for step.
+  if (root.size() <= written || root.size() > path.size() ||
+      (root.size() < path.size() && path[root.size()] != u'\\'))
+    return written;
+  const std::u16string head = path.substr(0, root.size());
+  return lstrcmpiW(W(head), W(root)) == 0 ? root.size() : written;
 }
 
 TJunkFileSystem::TRecycleResult TWin32JunkFileSystem::Recycle(const std::u16string& path) {

@@ -18,6 +18,9 @@ class TWin32JunkFileSystem : public TJunkFileSystem {
             std::vector<TJunkEntry>& entries) override;
   bool IsFolder(const std::u16string& path) override;
   TRecycleResult Recycle(const std::u16string& path) override;
+  // The written root, or the folder the system names as the volume's
+  // mount point when that is longer (a volume mounted on a folder).
+  std::size_t VolumeRootLength(const std::u16string& path) override;
   // Boxes the shell opened (and that were answered "no") in this object's life.
   int ShellQuestions() const { return questions_; }
 

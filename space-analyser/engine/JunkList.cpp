@@ -541,9 +541,9 @@ bool MatchesFileMask(std::u16string_view nameIn, std::u16string_view mask) {
 
 namespace {
 
-// Length of the volume root that starts a walk path: "X:", or the
+// Length of the volume root that a walk path starts with: "X:", or the
 // "\\server\share" of a UNC path; 0 when there is none.
-std::size_t VolumeRootLength(const std::u16string& p) {
+std::size_t WrittenRootLength(const std::u16string& p) {
   if (p.size() >= 2 && p[1] == u':') return 2;
   if (p.size() > 2 && p[0] == u'\\' && p[1] == u'\\') {
     std::size_t server = p.find(u'\\', 2);
@@ -566,16 +566,26 @@ bool IsRecycleBinName(std::u16string_view name) {
   return false;
 }
 
-// Whether the walk path is one of those folders or lies inside one.
-bool IsInRecycleBin(const std::u16string& walkRoot) {
-  std::size_t root = VolumeRootLength(walkRoot);
-  if (root == 0 || root + 1 >= walkRoot.size()) return false;
-  std::size_t end = walkRoot.find(u'\\', root + 1);
+// Whether the walk path is one of those folders or lies inside one. The
+// system reads "X:\\$Recycle.Bin" and "X:\$Recycle.Bin." as the folder
+// itself (runs of separators collapse, trailing dots and blanks of a name
+// may go), so the first step is compared as the system would read it.
+bool IsInRecycleBin(const std::u16string& walkRoot, TJunkFileSystem* fs) {
+  std::size_t begin = fs ? fs->VolumeRootLength(walkRoot) : WrittenRootLength(walkRoot);
+  if (begin == 0) return false;
+  begin = walkRoot.find_first_not_of(u'\\', begin);
+  if (begin == std::u16string::npos) return false;
+  std::size_t end = walkRoot.find(u'\\', begin);
   if (end == std::u16string::npos) end = walkRoot.size();
-  return IsRecycleBinName(std::u16string_view(walkRoot).substr(root + 1, end - root - 1));
+  while (end > begin && (walkRoot[end - 1] == u'.' || walkRoot[end - 1] == u' ')) --end;
+  return IsRecycleBinName(std::u16string_view(walkRoot).substr(begin, end - begin));
 }
 
 }  // namespace
+
+std::size_t TJunkFileSystem::VolumeRootLength(const std::u16string& path) {
+  return WrittenRootLength(path);
+}
 
 std::string TJunkList::RuleProblem(const TRozuDaem& rule, TJunkFileSystem* fs) {
   const std::string& f = rule.Folder;
@@ -596,7 +606,7 @@ std::string TJunkList::RuleProblem(const TRozuDaem& rule, TJunkFileSystem* fs) {
   if (rule.Mask.empty()) return "no file type is given";
   if (!TScanDisk::IsValidFileMask(rule.Mask)) return "the file type holds \\, / or :";
   // Its files were recycled already: sending them on again may destroy them.
-  if (IsInRecycleBin(WalkRoot(f))) return "the folder is in a Recycle Bin";
+  if (IsInRecycleBin(WalkRoot(f), fs)) return "the folder is in a Recycle Bin";
   if (fs && !fs->IsFolder(WalkRoot(f))) return "the folder does not exist";
   return {};
 }
@@ -673,9 +683,9 @@ void TJunkList::CleanFolder(const std::string& path, const TRozuDaem& rule, TJun
     std::vector<std::u16string> subfolders;
     std::size_t next = 0;
   };
-  auto open = [&](std::u16string folder) {
+  // Only the start can be a volume's root: the walk enters no mount point.
+  auto open = [&](std::u16string folder, bool volumeRoot) {
     Frame f{std::move(folder), {}, 0};
-    const bool volumeRoot = VolumeRootLength(f.folder) == f.folder.size();
     entries.clear();
     if (fs.List(f.folder, u"*.*", entries))
       for (const TJunkEntry& e : entries) {
@@ -694,12 +704,14 @@ void TJunkList::CleanFolder(const std::string& path, const TRozuDaem& rule, TJun
     return f;
   };
   std::vector<Frame> stack;
-  stack.push_back(open(WalkRoot(path)));
+  std::u16string start = WalkRoot(path);
+  const bool startIsRoot = fs.VolumeRootLength(start) == start.size();
+  stack.push_back(open(std::move(start), startIsRoot));
   while (!stack.empty()) {
     Frame& top = stack.back();
     if (top.next < top.subfolders.size()) {
       std::u16string sub = top.folder + u"\\" + top.subfolders[top.next++];
-      stack.push_back(open(std::move(sub)));
+      stack.push_back(open(std::move(sub), false));
       continue;
     }
     std::u16string folder = std::move(top.folder);

@@ -115,6 +115,11 @@ class TJunkFileSystem {
   // Gone when there was no such file any more (another program removed it).
   enum class TRecycleResult { Recycled, Stayed, Gone };
   virtual TRecycleResult Recycle(const std::u16string& path) = 0;
+  // Length of the root of the volume that holds the walk path `path` (no
+  // trailing separator; 0 when there is none): the "X:" or "\\server\share"
+  // it starts with, or the folder a volume is mounted on. This base reads
+  // only the text.
+  virtual std::size_t VolumeRootLength(const std::u16string& path);
 };
 
 // What a clean-up did: the rules it could not apply (with the reason), the

@@ -507,6 +507,7 @@ class MemoryFs : public TJunkFileSystem {
   std::set<std::string> refused;  // paths the Recycle Bin does not take
   std::set<std::string> removed;  // paths another program removed after the listing
   std::vector<std::string> listings;
+  std::set<std::u16string> mounts;  // folders other volumes are mounted on
 
   void AddFolder(const std::u16string& path) { folders[path]; }
   void Add(const std::u16string& folder, const std::u16string& name, std::uint32_t attr = 0,
@@ -527,6 +528,13 @@ class MemoryFs : public TJunkFileSystem {
     return true;
   }
   bool IsFolder(const std::u16string& path) override { return folders.count(path) != 0; }
+  std::size_t VolumeRootLength(const std::u16string& path) override {
+    std::size_t root = TJunkFileSystem::VolumeRootLength(path);
+    for (const std::u16string& m : mounts)
+      if (path.rfind(m, 0) == 0 && (path.size() == m.size() || path[m.size()] == u'\\'))
+        root = std::max(root, m.size());
+    return root;
+  }
   TRecycleResult Recycle(const std::u16string& path) override {
     std::string p = NarrowPath(path);
     if (refused.count(p)) return TRecycleResult::Stayed;
@@ -668,6 +676,11 @@ TEST(CleanUp, RulesThatMayNotRunAreSkippedAndReportedAndStayingFilesNamed) {
       {"c:/recycler/S-1-5", "*.tmp", "the folder is in a Recycle Bin"},
       {"C:\\Recycled\\", "*.tmp", "the folder is in a Recycle Bin"},
       {"\\\\srv\\share\\$Recycle.Bin", "*.tmp", "the folder is in a Recycle Bin"},
+      // Spellings the system reads as those folders.
+      {"C:\\\\$Recycle.Bin", "*.tmp", "the folder is in a Recycle Bin"},
+      {"C:\\$Recycle.Bin.\\S-1-5-21", "*.tmp", "the folder is in a Recycle Bin"},
+      {"C:/\\RECYCLER. .", "*.tmp", "the folder is in a Recycle Bin"},
+      {"\\\\srv\\share\\\\recycled", "*.tmp", "the folder is in a Recycle Bin"},
   };
   for (const Bad& b : bad) AddRule(list, b.folder, b.mask);
   AddRule(list, "C:\\t", "*.tmp");
@@ -712,6 +725,13 @@ TEST(CleanUp, TheRecycleBinFoldersOfAVolumeRootAreLeftOutOnlyThere) {
     fs.Add(r, u"$Recycle.Bin.old", 0x10);
     fs.Add(r + u"\\$Recycle.Bin.old", u"o.tmp");
   }
+  // Another volume mounted on a folder: its root, with a bin of its own,
+  // is that folder (a walk from above does not enter the mount point).
+  fs.Add(u"C:", u"vol", 0x10 | 0x400);
+  fs.mounts.insert(u"C:\\vol");
+  fs.Add(u"C:\\vol", u"v.tmp");
+  fs.Add(u"C:\\vol", u"$RECYCLE.BIN", 0x10 | 0x2 | 0x4);
+  fs.Add(u"C:\\vol\\$RECYCLE.BIN", u"$RCD34.tmp");
   struct Case {
     const char* folder;
     std::vector<std::string> recycled, bins;
@@ -724,6 +744,7 @@ TEST(CleanUp, TheRecycleBinFoldersOfAVolumeRootAreLeftOutOnlyThere) {
        {"C:\\work\\RECYCLER\\w.tmp", "C:\\$Recycle.Bin.old\\o.tmp", "C:\\top.tmp"},
        {"C:\\$Recycle.Bin", "C:\\RECYCLER", "C:\\recycled"}},
       {"C:\\work", {"C:\\work\\RECYCLER\\w.tmp"}, {}},
+      {"C:\\vol", {"C:\\vol\\v.tmp"}, {"C:\\vol\\$RECYCLE.BIN"}},
       {"\\\\srv\\share\\",
        {"\\\\srv\\share\\work\\RECYCLER\\w.tmp", "\\\\srv\\share\\$Recycle.Bin.old\\o.tmp",
         "\\\\srv\\share\\top.tmp"},
@@ -750,4 +771,8 @@ TEST(CleanUp, TheRecycleBinFoldersOfAVolumeRootAreLeftOutOnlyThere) {
     }
     fs.listings.clear();
   }
+  // Nor is a rule inside the mounted volume's bin applied.
+  TJunkList inBin;
+  const TRozuDaem* rule = AddRule(inBin, "C:\\vol\\$RECYCLE.BIN", "*.tmp");
+  EXPECT_EQ(TJunkList::RuleProblem(*rule, &fs), "the folder is in a Recycle Bin");
 }

@@ -309,7 +309,9 @@ TEST_F(RozuDa, AWholeDriveRuleLeavesEveryFileInTheRootsRecycleBinFolders) {
   ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\RECYCLER\\w.tmp", 10));
   TJunkList list;
   for (const char* root : {"S:", "S:\\"}) AddRule(list, root, "*.tmp");
-  AddRule(list, "S:\\$Recycle.Bin\\S-1-5-21-1", "*");
+  // A rule inside one is not applied, however the system would read its folder.
+  for (const char* bin : {"S:\\$Recycle.Bin\\S-1-5-21-1", "S:\\\\$Recycle.Bin.\\S-1-5-21-1"})
+    AddRule(list, bin, "*");
   list.SaveToFile(TMainForm::JunkFileName());
   StartProgram();
   wintest::MessageBoxCatcher boxes;
@@ -323,7 +325,8 @@ TEST_F(RozuDa, AWholeDriveRuleLeavesEveryFileInTheRootsRecycleBinFolders) {
   // The folders in the order the drive lists them, each once.
   const std::string head =
       "Rozu-Da did not apply these rules:\r\n"
-      "    S:\\$Recycle.Bin\\S-1-5-21-1\\*: the folder is in a Recycle Bin\r\n\r\n"
+      "    S:\\$Recycle.Bin\\S-1-5-21-1\\*: the folder is in a Recycle Bin\r\n"
+      "    S:\\\\$Recycle.Bin.\\S-1-5-21-1\\*: the folder is in a Recycle Bin\r\n\r\n"
       "These Recycle Bin folders were left as they are, with every file in them:";
   const std::string& text = boxes.Boxes()[1].text;
   EXPECT_EQ(text.substr(0, head.size()), head);
@@ -335,6 +338,11 @@ TEST_F(RozuDa, AWholeDriveRuleLeavesEveryFileInTheRootsRecycleBinFolders) {
   }
   EXPECT_EQ(lines, "");
   EndProgram();
+  // No volume is mounted below the fixture drive's root: every path of it
+  // has that root.
+  TWin32JunkFileSystem fs;
+  for (const char16_t* p : {u"S:", u"S:\\j\\RECYCLER", u"S:\\$Recycle.Bin\\S-1-5-21-1"})
+    EXPECT_EQ(fs.VolumeRootLength(p), 2u) << NarrowPath(p);
   for (const char* bin : {"S:\\$Recycle.Bin", "S:\\RECYCLER", "S:\\recycled"})
     wintest::RemoveTree(bin);
 }

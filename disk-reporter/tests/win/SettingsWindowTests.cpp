@@ -663,15 +663,21 @@ TEST_F(SettingsWindow, TheKeyboardMovesThroughControlsAndPages) {
 // The page relays the mouse to its tool tips: resting on a box shows its tip.
 TEST_F(SettingsWindow, RestingTheMouseOnAnOptionShowsItsToolTip) {
   std::string shown;
+  // Tool tips show over the active window only. The pointer goes straight
+  // to the box in one absolute move (a relative move sent right after
+  // SetCursorPos may start from the old place, over another box).
   Visit(kStart, {[](CSettingsDialog& d) {
-                   HWND box = PageItem(d, 3, IDC_KEEP_SUBST);
+                   PageItem(d, 3, IDC_KEEP_SUBST);
+                   SetForegroundWindow(d.m_hWnd);
+                 },
+                 [](CSettingsDialog& d) {
                    RECT r;
-                   GetWindowRect(box, &r);
-                   SetCursorPos(r.left + 20, (r.top + r.bottom) / 2);
+                   GetWindowRect(GetDlgItem(d.Sheet().GetPage(3)->m_hWnd, IDC_KEEP_SUBST), &r);
                    INPUT in = {};
                    in.type = INPUT_MOUSE;
-                   in.mi.dx = 1;
-                   in.mi.dwFlags = MOUSEEVENTF_MOVE;
+                   in.mi.dx = MulDiv(r.left + 20, 65536, GetSystemMetrics(SM_CXSCREEN));
+                   in.mi.dy = MulDiv((r.top + r.bottom) / 2, 65536, GetSystemMetrics(SM_CYSCREEN));
+                   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
                    SendInput(1, &in, sizeof in);
                  },
                  [&](CSettingsDialog& d) {

@@ -116,15 +116,16 @@ inline std::vector<int> SortedOrder(std::vector<std::string>& texts, bool ascend
   return std::move(held.from);
 }
 
-// The list's sort request: false (nothing changed) for a column the header
-// lacks or fewer than two rows in low..high; high -1 is the last row.
-// SortBounds checks such a request for a list of `count` rows and turns a
-// high of -1 into the last row.
+// Checks the list's sort request for a list of `count` rows: false (nothing
+// to change) for a column the header lacks or fewer than two rows in
+// low..high; a high of -1 becomes the last row.
 inline bool SortBounds(int column, int columns, int count, int low, int& high) {
   if (column < 0 || column >= columns) return false;
   if (high == -1) high = count - 1;
   return low >= 0 && high < count && high > low;
 }
+// Sorts rows low..high of `rows` in place by the request; false when
+// SortBounds refuses it.
 template <class Rows>
 bool SortRows(Rows& rows, int column, int columns, bool ascending, int low, int high) {
   if (!SortBounds(column, columns, rows.Count(), low, high)) return false;

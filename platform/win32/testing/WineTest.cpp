@@ -367,7 +367,11 @@ bool InstallFilePrinter(const std::string& name, const std::string& port) {
   DRIVER_INFO_3A di{};
   di.cVersion = 3;
   di.pName = const_cast<char*>(name.c_str());
+#ifdef _WIN64
+  di.pEnvironment = const_cast<char*>("Windows x64");
+#else
   di.pEnvironment = const_cast<char*>("Windows NT x86");
+#endif
   di.pDriverPath = const_cast<char*>("wineps.drv");
   di.pDataFile = &ppdFile[0];
   di.pConfigFile = const_cast<char*>("wineps.drv");

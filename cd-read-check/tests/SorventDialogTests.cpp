@@ -2,7 +2,10 @@
 // mapped as a CD-ROM drive, beside S:, a second fixed drive. The fixture on
 // R: holds nested folders, an empty file, a file of several chunks, one of
 // exactly one chunk, a file with a non-Latin name and a file that is held
-// open without sharing (so the C run time's open fails with errno 13).
+// open without sharing (so the C run time's open fails with errno 13), and,
+// made from the Linux side, names that the plain path rules take for
+// another: a folder "disc." beside "disc" and a file "track.dat." beside
+// "track.dat", each pair of other sizes.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -19,7 +22,7 @@
 
 namespace {
 
-const std::uint64_t kFixtureBytes = 0 + 513234 + 102400 + 9 + 3000 + 1000;
+const std::uint64_t kFixtureBytes = 0 + 513234 + 102400 + 9 + 3000 + 1000 + 700 + 1300 + 50 + 70;
 const std::uint64_t kLockedBytes = 1000;
 const char kLockedPath[] = "R:\\locked.bin";
 
@@ -72,6 +75,10 @@ class SorventDialogTest : public ::testing::Test {
     ASSERT_TRUE(wintest::WriteTextFile("R:\\nested\\level2\\deep.txt", "deep text"));
     ASSERT_TRUE(wintest::WriteFileOfSize("R:\\nested\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", 3000));
     ASSERT_TRUE(wintest::WriteFileOfSize(kLockedPath, kLockedBytes));
+    ASSERT_TRUE(wintest::UnixShell(
+        "R:\\", "mkdir disc disc. && head -c 700 /dev/zero > disc/a.bin && "
+                 "head -c 1300 /dev/zero > disc./b.bin && head -c 50 /dev/zero > track.dat && "
+                 "head -c 70 /dev/zero > track.dat."));
   }
 
   void SetUp() override {
@@ -222,6 +229,19 @@ TEST_F(SorventDialogTest, FullCheckReadsEveryByteAndLogsTheUnreadableFile) {
   EXPECT_EQ(Text(dlg, IDC_TEST_CD), "TEST CD");
   EXPECT_FALSE(dlg.Checking());
   wintest::SaveWindowShot(dlg.m_hWnd, "sorvent-after-check");
+}
+
+// Each entry is read as listed: "disc.\b.bin" is opened in "disc." itself
+// (its lock is what fails), not looked for in "disc"; "track.dat." and
+// "disc."'s own file are counted, never "track.dat" or "disc\a.bin" twice.
+TEST_F(SorventDialogTest, NamesEndingInADotAreReadThemselvesNotTheirNamesakes) {
+  HANDLE held = CreateFileA("\\\\?\\R:\\disc.\\b.bin", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Click(dlg, IDC_TEST_CD, false);
+  CloseHandle(held);
+  EXPECT_EQ(Text(dlg, IDC_LOG), "R:\\disc.\\b.bin Error: Permission denied\r\n");
+  EXPECT_EQ(static_cast<std::uint64_t>(dlg.BytesChecked()), kFixtureBytes - 1300);
 }
 
 TEST_F(SorventDialogTest, CleanDiscGetsTheNoErrorLineInAFreshLog) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/win32/ExactPath.h"
+
 namespace {
 void ToEntry(const WIN32_FIND_DATAA& fd, sorvent::FindEntry& e) {
   e.name = fd.cFileName;
@@ -17,7 +19,9 @@ sorvent::CheckFileSystem::FindHandle Win32CheckFileSystem::FindFirst(const std::
                                                                      sorvent::FindEntry& entry,
                                                                      unsigned long& error) {
   WIN32_FIND_DATAA fd;
-  HANDLE h = ::FindFirstFileA(pattern.c_str(), &fd);
+  // The "\\?\" form: a listed name ending in a dot or a space is listed
+  // itself, not the namesake the plain path rules would make of it.
+  HANDLE h = ::FindFirstFileA(win32::ExtendedPath(pattern).c_str(), &fd);
   if (h == INVALID_HANDLE_VALUE) {
     error = ::GetLastError();
     return nullptr;
@@ -41,7 +45,7 @@ void Win32CheckFileSystem::FindClose(FindHandle handle) { ::FindClose(static_cas
 
 int Win32CheckFileSystem::Open(const std::string& path, int& err) {
   errno = 0;
-  int fd = ::_open(path.c_str(), _O_RDONLY | _O_BINARY);
+  int fd = ::_open(win32::ExtendedPath(path).c_str(), _O_RDONLY | _O_BINARY);
   if (fd < 0) err = errno;
   return fd;
 }

@@ -221,9 +221,22 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_DRAWITEM: {
       auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-      if (dis->CtlType != ODT_MENU)
-        if (TWinControl* child = FromHandle(dis->hwndItem))
-          if (child->HandleDrawItem(dis)) return TRUE;
+      if (dis->CtlType == ODT_MENU) {
+        if (TMenuItem::DrawItem(*dis)) return TRUE;
+      } else if (TWinControl* child = FromHandle(dis->hwndItem)) {
+        if (child->HandleDrawItem(dis)) return TRUE;
+      }
+      break;
+    }
+    // The entries of a menu this window shows that the layer draws.
+    case WM_MEASUREITEM: {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+      if (mis->CtlType == ODT_MENU && TMenuItem::MeasureItem(*mis)) return TRUE;
+      break;
+    }
+    case WM_MENUCHAR: {
+      LRESULT result = 0;
+      if (TMenuItem::MenuChar(reinterpret_cast<HMENU>(lp), LOWORD(wp), result)) return result;
       break;
     }
     case WM_CONTEXTMENU:

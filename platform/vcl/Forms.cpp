@@ -351,14 +351,35 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 const char* const kAppClass = "VclApplication";
+
+// The application's hidden window owns a context menu shown for no window
+// of the layer: it measures and draws the menu's drawn entries.
+LRESULT CALLBACK AppWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_MEASUREITEM:
+      if (TMenuItem::MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp))) return TRUE;
+      break;
+    case WM_DRAWITEM:
+      if (TMenuItem::DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp))) return TRUE;
+      break;
+    case WM_MENUCHAR: {
+      LRESULT result = 0;
+      if (TMenuItem::MenuChar(reinterpret_cast<HMENU>(lp), LOWORD(wp), result)) return result;
+      break;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcA(wnd, msg, wp, lp);
 }
+}  // namespace
 
 TApplication::TApplication() {
   Application = this;
   InitControls();
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpfnWndProc = AppWndProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = kAppClass;
   RegisterClassExA(&wc);

@@ -4,6 +4,15 @@
 // radio marks, enabled and visible states, a default (bold) entry and an
 // image; Win32 has no hidden menu entry, so a change rebuilds the entries of
 // the parent's menu handle. Commands are dispatched by the item's id.
+//
+// A menu of entries in which an entry shows an image is drawn by the layer
+// (owner-drawn entries, measured and drawn in the system's menu font): a
+// column for the check or radio mark, one for the images, then the captions
+// and the shortcuts, alike under Windows and Wine and at any resolution.
+// (A system-drawn entry's item bitmap shares the check mark's place, and
+// Wine draws the caption over a bitmap wider than a check mark.) The window
+// that shows the menu passes its WM_MEASUREITEM, WM_DRAWITEM and WM_MENUCHAR
+// on (TWinControl does).
 #include <windows.h>
 
 #include <string>
@@ -63,10 +72,22 @@ class TMenuItem : public TComponent {
   virtual void Click();
   TNotifyEvent OnClick;
 
+  // Whether the layer draws this item's entries (an entry with an image).
+  bool DrawsEntries() const;
+  // The owner window's messages for drawn entries; false for any other
+  // item or menu (the caller goes on with its default handling).
+  static bool MeasureItem(MEASUREITEMSTRUCT& mis);
+  static bool DrawItem(const DRAWITEMSTRUCT& dis);
+  // An access key typed in a drawn menu: the entry to run or select.
+  static bool MenuChar(HMENU menu, WORD key, LRESULT& result);
+
  private:
   friend class TMenu;
   void Changed();        // rebuilds the parent's entries
   void RebuildEntries(); // the entries of this item's own menu handle
+  // The entries of every menu from this item down, bar images drawn anew:
+  // after the root's images or the item's place in a tree changed.
+  void RebuildTree();
   HBITMAP ImageBitmap();
   TMenu* RootMenu() const;
 
@@ -81,8 +102,8 @@ class TMenuItem : public TComponent {
   int image_ = -1;
   UINT command_;
   HMENU menu_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  bool bitmapChecked_ = false;  // the state the bitmap was drawn for
+  HBITMAP bitmap_ = nullptr;  // a menu bar entry's image
+  bool bar_ = false;          // the root item of a menu bar
 };
 
 class TMenu : public TComponent {
@@ -92,7 +113,7 @@ class TMenu : public TComponent {
   TMenuItem* Items() const { return root_; }
   HMENU Handle() const { return root_->menu_; }
   TImageList* Images() const { return images_; }
-  void SetImages(TImageList* il) { images_ = il; }
+  void SetImages(TImageList* il);
   // Finds an enabled item with this shortcut and clicks it. A shortcut under
   // a disabled or hidden entry does nothing; the OnClick handlers of the
   // entries above it (a menu's opening handler) run first when `runParents`.

@@ -69,17 +69,28 @@ bool TPagePrint::SetupPage(vcl::TPrinter& printer) {
 int TPagePrint::RowsPerPage() const { return std::max(1, Height(BodyRect) / std::max(1, LineHeight)); }
 
 int TPagePrint::DateSampleWidth(vcl::TCanvas& canvas) {
-  // Two-digit days and hours, morning and afternoon, every month's name.
+  // The list's text for a moment of 2000 with its blank, measured.
+  auto width = [&](WORD month, WORD day, WORD hour) {
+    SYSTEMTIME st{2000, month, 0, day, hour, 58, 58, 0};
+    FILETIME ft;
+    if (!SystemTimeToFileTime(&st, &ft)) return 0;
+    const std::uint64_t t = (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return canvas.TextWidth(display::DateTimeText(t) + " ");
+  };
+  // The widest date: every month's name with every weekday's name, on
+  // two-digit days (each month's 22nd to 28th fall on all seven weekdays).
+  // Then the widest time on that day: every hour, so both halves of the day
+  // with their designators, and hours of one figure and of two.
+  WORD widestMonth = 1, widestDay = 28;
   int widest = 0;
   for (WORD month = 1; month <= 12; ++month)
-    for (WORD hour : {10, 22}) {
-      SYSTEMTIME st{2000, month, 0, 28, hour, 58, 58, 0};
-      FILETIME ft;
-      SystemTimeToFileTime(&st, &ft);
-      const std::uint64_t t =
-          (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-      widest = std::max(widest, canvas.TextWidth(display::DateTimeText(t) + " "));
-    }
+    for (WORD day = 22; day <= 28; ++day)
+      if (const int w = width(month, day, 10); w > widest) {
+        widest = w;
+        widestMonth = month;
+        widestDay = day;
+      }
+  for (WORD hour = 0; hour < 24; ++hour) widest = std::max(widest, width(widestMonth, widestDay, hour));
   return widest;
 }
 

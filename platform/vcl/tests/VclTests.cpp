@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/tests/MenuLookCheck.h"
+#include "platform/win32/testing/ScreenLook.h"
 #include "platform/win32/testing/WineTest.h"
 
 using namespace vcl;
@@ -879,4 +882,186 @@ TEST(Menus, APopupEntrysShortcutStandsClearOfItsCaption) {
   // Letters and the blank between words leave a few pixels; the column
   // leaves at least a tab's width.
   EXPECT_GE(gap, 8);
+}
+
+namespace {
+// Two 16 x 16 images with a black frame to their edges (as icons have
+// outlines): a green one and a blue one.
+void AddFramedImages(TImageList* images) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP strip = CreateCompatibleBitmap(screen, 32, 16);
+  ReleaseDC(nullptr, screen);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mem, strip);
+  const COLORREF fills[] = {RGB(0, 160, 0), RGB(0, 0, 200)};
+  for (int i = 0; i < 2; ++i) {
+    RECT r{16 * i, 0, 16 * i + 16, 16};
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0)), fill = CreateSolidBrush(fills[i]);
+    FillRect(mem, &r, black);
+    InflateRect(&r, -2, -2);
+    FillRect(mem, &r, fill);
+    DeleteObject(black);
+    DeleteObject(fill);
+  }
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  images->AddMasked(strip, RGB(255, 0, 255));
+  DeleteObject(strip);
+}
+
+// A context menu of `form` whose entries show the framed images in turn.
+TPopupMenu* PopupWithImages(TForm& form, std::initializer_list<const char*> captions) {
+  auto* images = new TImageList(&form);
+  AddFramedImages(images);
+  auto* popup = new TPopupMenu(&form);
+  popup->SetImages(images);
+  int image = 0;
+  for (const char* caption : captions) {
+    auto* m = new TMenuItem(&form);
+    m->SetCaption(caption);
+    m->SetImageIndex(image++ % 2);
+    popup->Items()->Add(m);
+  }
+  return popup;
+}
+
+}  // namespace
+
+// Menus with images as a program has them, opened from the keyboard: the
+// images stand beside the whole captions, and the checked entries show it,
+// at 96 and at 120 dpi.
+TEST(Menus, ImagesStandBesideWholeCaptionsAndChecksAreMarked) {
+  wintest::AtBothResolutions([](bool large) {
+    App();
+    if (large) {
+      HDC screen = GetDC(nullptr);
+      EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 120);
+      ReleaseDC(nullptr, screen);
+    }
+    TForm form(nullptr);
+    form.SetCaption("Menu look");
+    form.SetBounds(40, 40, 420, 300);
+    auto* images = new TImageList(&form);
+    AddFramedImages(images);
+    auto* menu = new TMainMenu(&form);
+    menu->SetImages(images);
+    auto add = [&](TMenuItem* parent, const char* caption, int image, TShortCut sc = 0) {
+      auto* m = new TMenuItem(&form);
+      m->SetCaption(caption);
+      if (image >= 0) m->SetImageIndex(image);
+      if (sc) m->SetShortCut(sc);
+      parent->Add(m);
+      return m;
+    };
+    TMenuItem* file = add(menu->Items(), "&File", -1);
+    add(file, "Sca&n...", 0);
+    add(file, "&Multi Volume Scan...", 1);
+    add(file, "-", -1);
+    add(file, "&Open...", 0, ShortCut('O', scCtrl));
+    add(file, "E&xport...", -1);
+    // The View menu is put together before it joins the bar.
+    auto* view = new TMenuItem(&form);
+    view->SetCaption("&View");
+    TMenuItem* list = add(view, "&List", 0);
+    TMenuItem* details = add(view, "&Details", 1);
+    TMenuItem* pie = add(view, "&Pie Chart", 0);
+    for (TMenuItem* r : {list, details, pie}) {
+      r->SetRadioItem(true);
+      r->SetGroupIndex(1);
+    }
+    details->SetChecked(true);
+    add(view, "-", -1);
+    add(view, "&Toolbar", -1)->SetChecked(true);
+    add(view, "&Status", -1);
+    menu->Items()->Add(view);
+    form.SetMenu(menu);
+    form.Show();
+    SetForegroundWindow(form.Handle());
+    wintest::PumpFor(100);
+    const std::string dpi = large ? "120" : "96";
+    struct Open {
+      WORD key;
+      TMenuItem* menu;
+      const char* shot;
+    };
+    for (const Open& o : {Open{'F', file, "vcl-menu-images-file-"}, Open{'V', view, "vcl-menu-images-view-"}}) {
+      SCOPED_TRACE(o.shot + dpi);
+      EXPECT_TRUE(wintest::WhileMenuOpen([&] { wintest::PressKey(o.key, {VK_MENU}); }, o.menu->Handle(),
+                                         [&](HWND w) {
+                                           ExpectMenuEntriesLookRight(w, o.menu, images);
+                                           EXPECT_TRUE(wintest::SaveWindowShot(w, o.shot + dpi, false));
+                                         }));
+    }
+    // The access keys choose the entries still.
+    int scans = 0;
+    file->Items(0)->OnClick = [&] { ++scans; };
+    SetForegroundWindow(form.Handle());
+    EXPECT_TRUE(wintest::TypeInMenu([] { wintest::PressKey('F', {VK_MENU}); }, file->Handle(), 'N'));
+    wintest::PumpUntil([&] { return scans > 0; }, 3000);
+    EXPECT_EQ(scans, 1);
+  });
+}
+
+// Windows finds no access key in a drawn entry and asks the menu's owner
+// with WM_MENUCHAR (Wine reads the entries' texts itself, so the message
+// is sent here as Windows sends it): one entry of the key runs, several
+// are chosen in turn, a key of no entry is left to the system.
+TEST(Menus, DrawnEntriesAnswerForTheirAccessKeys) {
+  App();
+  TForm form(nullptr);
+  TPopupMenu* popup = PopupWithImages(form, {"&Copy", "-", "C&ut", "&Cascade", "&Paste", "&&Amp", "Cl&ear"});
+  popup->Items()->Items(4)->SetVisible(false);  // "&Paste": no entry
+  ASSERT_TRUE(popup->Items()->DrawsEntries());
+  HMENU menu = popup->Handle();
+  auto highlight = [&](int pos) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      MENUITEMINFOA mi{};
+      mi.cbSize = sizeof mi;
+      mi.fMask = MIIM_STATE;
+      GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &mi);
+      mi.fState = i == pos ? (mi.fState | MFS_HILITE) : (mi.fState & ~MFS_HILITE);
+      SetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &mi);
+    }
+  };
+  struct Case {
+    char key;
+    int highlighted;  // the entry chosen now, -1 for none
+    LRESULT answer;
+  };
+  // Positions count the line and skip the hidden entry.
+  const Case cases[] = {
+      {'u', -1, MAKELRESULT(2, MNC_EXECUTE)}, {'U', -1, MAKELRESULT(2, MNC_EXECUTE)},
+      {'c', -1, MAKELRESULT(0, MNC_SELECT)},  {'c', 0, MAKELRESULT(3, MNC_SELECT)},
+      {'c', 3, MAKELRESULT(0, MNC_SELECT)},   {'e', 0, MAKELRESULT(5, MNC_EXECUTE)},
+      {'p', -1, 0},                           {'a', -1, 0},
+      {'x', -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.key) + " at " + std::to_string(c.highlighted));
+    highlight(c.highlighted);
+    EXPECT_EQ(SendMessageA(form.Handle(), WM_MENUCHAR, MAKEWPARAM(c.key, MF_POPUP),
+                           reinterpret_cast<LPARAM>(menu)),
+              c.answer);
+  }
+}
+
+// A context menu shown while a window of no form is active (another
+// program's, a system dialog's) still has its entries measured and drawn.
+TEST(Menus, APopupOverAWindowOfNoFormDrawsItsEntries) {
+  App();
+  TForm form(nullptr);
+  TPopupMenu* popup = PopupWithImages(form, {"&Refresh", "&Properties"});
+  HWND plain = CreateWindowExA(0, "STATIC", "plain", WS_POPUP | WS_VISIBLE | WS_BORDER, 60, 60, 300, 200,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_TRUE(plain);
+  SetForegroundWindow(plain);
+  SetActiveWindow(plain);
+  wintest::PumpFor(100);
+  ASSERT_EQ(GetActiveWindow(), plain);
+  int seen = -1;
+  EXPECT_TRUE(wintest::WhileMenuOpen([&] { popup->Popup(100, 100, nullptr); }, popup->Handle(), [&](HWND w) {
+    seen = ExpectMenuEntriesLookRight(w, popup->Items(), popup->Images());
+  }));
+  EXPECT_EQ(seen, 2);
+  DestroyWindow(plain);
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/vcl/Registry.h"
+#include "platform/vcl/tests/MenuLookCheck.h"
+#include "platform/win32/testing/ScreenLook.h"
 #include "platform/win32/testing/WineTest.h"
 #include "space-analyser/shell/SettingsStore.h"
 #include "space-analyser/tests/ui/UiTestSupport.h"
@@ -643,6 +645,45 @@ TEST_F(MainWindow, Screenshots) {
   };
   SendMessageA(MainForm->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'v');
   EXPECT_TRUE(saved);
+}
+
+// The menus opened from the keyboard (Alt and the access key, as the user
+// presses them): each entry with an image shows it beside its whole
+// caption, and the chosen view (a radio entry with an image) and the
+// checked options are marked, at 96 and at 120 dpi.
+TEST_F(MainWindow, MenusShowImagesBesideWholeCaptionsAndMarkTheChosenView) {
+  wintest::AtBothResolutions([this](bool large) {
+    ScanFixture();
+    MainForm->SetBounds(40, 40, 700, 420);
+    const std::string dpi = large ? "-120" : "-96";
+    struct Open {
+      WORD key;
+      vcl::TMenuItem* menu;
+      std::string shot;
+      int withImage;
+    };
+    auto look = [&](const Open& o) {
+      SCOPED_TRACE(o.shot);
+      SetForegroundWindow(MainForm->Handle());
+      wintest::PumpFor(50);
+      int seen = -1;
+      EXPECT_TRUE(wintest::WhileMenuOpen([&] { wintest::PressKey(o.key, {VK_MENU}); }, o.menu->Handle(),
+                                         [&](HWND w) {
+                                           seen = ExpectMenuEntriesLookRight(w, o.menu, MainForm->ImageList);
+                                           EXPECT_TRUE(wintest::SaveWindowShot(w, o.shot, false));
+                                         }));
+      EXPECT_EQ(seen, o.withImage);
+    };
+    look({'F', MainForm->FileMenuItem, "tolm-menu-file" + dpi, 5});
+    ASSERT_TRUE(MainForm->ViewDetailsmenuItem->Checked());
+    look({'V', MainForm->ViewMenuItem, "tolm-menu-view-details" + dpi, 4});
+    ChooseMenu(MainForm->ViewPieMenuItem);
+    ChooseMenu(MainForm->ViewToolbarMenuItem);
+    ASSERT_TRUE(MainForm->ViewPieMenuItem->Checked());
+    look({'V', MainForm->ViewMenuItem, "tolm-menu-view-pie" + dpi, 4});
+    look({'H', MainForm->HelpMenuItem, "tolm-menu-help" + dpi, 1});
+    EndProgram();
+  });
 }
 
 TEST_F(MainWindow, MenuAndToolbarHintsReachTheStatusBar) {

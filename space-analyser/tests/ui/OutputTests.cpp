@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "space-analyser/output/PageSetupDlg.h"
 #include "space-analyser/shell/SettingsStore.h"
 #include "space-analyser/tests/ui/UiTestSupport.h"
+#include "space-analyser/ui/DisplayFill.h"
 
 using namespace uitest;
 using Strings = std::vector<std::string>;
@@ -1092,6 +1094,33 @@ void PrintUnclipped(TPageSetupDlg* setup, const std::vector<std::pair<POINT, std
   printer.EndDoc();
 }
 
+// Dots of `texts`, printed alone without clipping, that are missing from
+// the job in kJob (which is kept as C:\out\list.ps); -1 when the two
+// pages differ in size. `ink` counts the dots, `lowest` is the lowest row.
+int DotsMissingFromThePrintedJob(const std::vector<std::pair<POINT, std::string>>& texts, int* ink,
+                                 int* lowest) {
+  EXPECT_TRUE(CopyFileA(kJob, "C:\\out\\list.ps", FALSE));
+  DeleteFileA(kJob);
+  PrintUnclipped(PageSetupDlg, texts);
+  ReadJob();
+  const int dpi = vcl::Printer().DpiY();
+  Page printed = RenderPage("C:\\out\\list.ps", dpi), alone = RenderPage(kJob, dpi);
+  EXPECT_GT(printed.width, 0);
+  EXPECT_EQ(printed.width, alone.width);
+  EXPECT_EQ(printed.height, alone.height);
+  if (printed.width == 0 || printed.width != alone.width || printed.height != alone.height) return -1;
+  int missing = 0;
+  *ink = 0;
+  for (int y = 0; y < alone.height; ++y)
+    for (int x = 0; x < alone.width; ++x)
+      if (alone.Dark(x, y)) {
+        ++*ink;
+        *lowest = y;
+        if (!printed.Dark(x, y)) ++missing;
+      }
+  return missing;
+}
+
 TEST_F(Printing, CellsPrintWholeWithTheirDescendersAndTheUsersDates) {
   // One row: descenders in its name and type, the longest date and time
   // of the US format, a size of five figures.
@@ -1145,26 +1174,209 @@ TEST_F(Printing, CellsPrintWholeWithTheirDescendersAndTheUsersDates) {
                                   TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::AttrColumn)};
     std::vector<std::pair<POINT, std::string>> texts;
     for (int i = 0; i < 5; ++i) texts.push_back({{print.ColumnEdges[i], print.BodyRect.top}, cells[i]});
-    ASSERT_TRUE(CopyFileA(kJob, "C:\\out\\list.ps", FALSE));
-    DeleteFileA(kJob);
-    PrintUnclipped(PageSetupDlg, texts);
-    ReadJob();
-    const int dpi = vcl::Printer().DpiY();
-    Page printed = RenderPage("C:\\out\\list.ps", dpi), alone = RenderPage(kJob, dpi);
-    ASSERT_GT(printed.width, 0);
-    ASSERT_EQ(printed.width, alone.width);
-    ASSERT_EQ(printed.height, alone.height);
     // Every dot of the texts drawn alone is on the printed page.
-    int ink = 0, missing = 0, lowest = 0;
-    for (int y = 0; y < alone.height; ++y)
-      for (int x = 0; x < alone.width; ++x)
-        if (alone.Dark(x, y)) {
-          ++ink;
-          lowest = y;
-          if (!printed.Dark(x, y)) ++missing;
-        }
+    int ink = 0, lowest = 0;
+    EXPECT_EQ(DotsMissingFromThePrintedJob(texts, &ink, &lowest), 0) << "of " << ink << " dots; lowest at " << lowest;
     EXPECT_GT(ink, 200);
-    EXPECT_EQ(missing, 0) << "of " << ink << " dots; lowest at " << lowest;
+  }
+}
+
+// The user's short date and long time formats and day-half designators
+// (HKCU\Control Panel\International: sShortDate, sTimeFormat, s1159,
+// s2359), set for one test and put back after it.
+class UserDateFormats {
+ public:
+  UserDateFormats() {
+    for (std::size_t i = 0; i < kTypes.size(); ++i) {
+      char buf[128] = {};
+      GetLocaleInfoA(LOCALE_USER_DEFAULT, kTypes[i], buf, sizeof buf);
+      saved_[i] = buf;
+    }
+  }
+  ~UserDateFormats() {
+    for (std::size_t i = 0; i < kTypes.size(); ++i)
+      SetLocaleInfoA(LOCALE_USER_DEFAULT, kTypes[i], saved_[i].c_str());
+  }
+  // Empty designators keep the saved ones.
+  bool Set(const std::string& date, const std::string& time, const std::string& am = "",
+           const std::string& pm = "") {
+    const std::string values[4] = {date, time, am.empty() ? saved_[2] : am, pm.empty() ? saved_[3] : pm};
+    for (std::size_t i = 0; i < kTypes.size(); ++i)
+      if (!SetLocaleInfoA(LOCALE_USER_DEFAULT, kTypes[i], values[i].c_str())) return false;
+    return true;
+  }
+
+ private:
+  static constexpr std::array<LCTYPE, 4> kTypes = {LOCALE_SSHORTDATE, LOCALE_STIMEFORMAT, LOCALE_S1159,
+                                                   LOCALE_S2359};
+  std::string saved_[4];
+};
+
+// A file of `bytes` bytes written last at `when` (UTC, as the list shows it).
+void MakeFileAt(const std::string& path, const SYSTEMTIME& when, LONGLONG bytes = 23020LL * 1024) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE) << path;
+  LARGE_INTEGER size;
+  size.QuadPart = bytes;
+  SetFilePointerEx(f, size, nullptr, FILE_BEGIN);
+  SetEndOfFile(f);
+  FILETIME ft;
+  SystemTimeToFileTime(&when, &ft);
+  SetFileTime(f, nullptr, nullptr, &ft);
+  CloseHandle(f);
+}
+
+// The printer canvas in `font` at the printer's resolution, as printing sets it.
+vcl::TCanvas& PrinterCanvasIn(const vcl::TFont& font) {
+  vcl::TCanvas& canvas = vcl::Printer().Canvas();
+  canvas.Font().SetPixelsPerInch(vcl::Printer().DpiX());
+  canvas.Font() = font;
+  return canvas;
+}
+
+// The widest text a file's "Modified" cell can hold in the user's formats,
+// measured in `canvas`'s font by trying them all: the date of every day of
+// 2000 to 2027 (each month's days on each weekday, leap years included)
+// and the time of every hour of the day; and a moment that has it.
+struct WidestDate {
+  std::string text;
+  SYSTEMTIME when{};
+};
+WidestDate WidestModifiedText(vcl::TCanvas& canvas) {
+  WidestDate widest;
+  int dateWidth = -1, timeWidth = -1;
+  std::string date, time;
+  SYSTEMTIME st{2000, 1, 0, 1, 0, 0, 0, 0};
+  FILETIME ft;
+  SystemTimeToFileTime(&st, &ft);
+  ULARGE_INTEGER t{{ft.dwLowDateTime, ft.dwHighDateTime}};
+  for (;; t.QuadPart += 864000000000ULL) {
+    FILETIME day{t.LowPart, t.HighPart};
+    FileTimeToSystemTime(&day, &st);
+    if (st.wYear == 2028) break;
+    char buf[128];
+    if (GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buf, sizeof buf) <= 0) continue;
+    const int w = canvas.TextWidth(buf);
+    if (w > dateWidth) {
+      dateWidth = w;
+      date = buf;
+      widest.when = st;
+    }
+  }
+  WORD hour = 0;
+  for (WORD h = 0; h < 24; ++h) {
+    SYSTEMTIME at = widest.when;
+    at.wHour = h;
+    at.wMinute = at.wSecond = 58;
+    char buf[128];
+    if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &at, nullptr, buf, sizeof buf) <= 0) continue;
+    const int w = canvas.TextWidth(buf);
+    if (w > timeWidth) {
+      timeWidth = w;
+      time = buf;
+      hour = h;
+    }
+  }
+  widest.when.wHour = hour;
+  widest.when.wMinute = widest.when.wSecond = 58;
+  widest.text = date + " " + time;
+  return widest;
+}
+
+// The main window's list, printed in `font`: its one row's date `date`
+// (and a blank) fits the date column, its gap after it aside, and every
+// dot of it is printed.
+void ExpectTheDatePrintsWhole(const vcl::TFont& font, const std::string& date) {
+  SCOPED_TRACE(date);
+  PageSetupDlg->FontDialog->Font() = font;
+  DeleteFileA(kJob);
+  TPagePrint print(PageSetupDlg);
+  {
+    wintest::MessageBoxCatcher boxes;
+    print.PrintList(vcl::Printer(), *MainForm->ListView, "Title");
+    ASSERT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
+  }
+  vcl::TCanvas& canvas = PrinterCanvasIn(font);
+  EXPECT_GE(print.ColumnEdges[3] - print.ColumnEdges[2] - canvas.TextWidth("O"), canvas.TextWidth(date + " "));
+  EXPECT_EQ(ReadJob().pages, 1);
+  int ink = 0, lowest = 0;
+  EXPECT_EQ(DotsMissingFromThePrintedJob({{{print.ColumnEdges[2], print.BodyRect.top}, date}}, &ink, &lowest), 0)
+      << "of " << ink;
+  EXPECT_GT(ink, 100);
+}
+
+// The widest names of the user's format fall in no set month or day: a
+// Wednesday in September, 23:58:58, prints whole with "dddd dd MMMM yyyy"
+// and "HH:mm:ss", in the page setup's own font and in one whose name and
+// type columns take what is left (the date column gets no spare width).
+TEST_F(Printing, TheDateColumnHoldsTheWidestDateOfTheUsersFormat) {
+  UserDateFormats formats;
+  ASSERT_TRUE(formats.Set("dddd dd MMMM yyyy", "HH:mm:ss"));
+  wintest::RemoveTree("C:\\wd");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\wd"));
+  MakeFileAt("C:\\wd\\week.txt", SYSTEMTIME{2023, 9, 0, 27, 23, 58, 58, 0});
+  Start("C:\\wd", 0);
+  ASSERT_EQ(MainForm->ListView->Count(), 1);
+  const std::string date = TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::DateColumn);
+  ASSERT_EQ(date, "Wednesday 27 September 2023 23:58:58");
+
+  vcl::TFont large;
+  large.SetName("Arial");
+  large.SetSize(14);
+  for (const vcl::TFont& font : {PageSetupDlg->FontDialog->Font(), large}) {
+    SCOPED_TRACE(font.Name() + " " + std::to_string(font.Size()));
+    ExpectTheDatePrintsWhole(font, date);
+  }
+  // In the large font the name column got less than its sample: no spare.
+  vcl::TCanvas& canvas = PrinterCanvasIn(large);
+  TPagePrint print(PageSetupDlg);
+  ASSERT_TRUE(print.SetupPage(vcl::Printer()));
+  ASSERT_TRUE(print.LayOutColumns(canvas));
+  EXPECT_LT(print.ColumnEdges[1] - print.ColumnEdges[0] - canvas.TextWidth("O"),
+            canvas.TextWidth("mmmmmmmmmmmmmmmmmmmmmmmmmm"));
+}
+
+// For formats whose widest weekday, month and day half lie elsewhere, the
+// widest text any day of the calendar gets (found by trying every day)
+// fits its column and prints whole.
+TEST_F(Printing, EveryFormatsWidestDatePrintsWhole) {
+  struct Case {
+    const char* date;
+    const char* time;
+    const char* am;
+    const char* pm;
+  };
+  const Case cases[] = {
+      {"ddd d MMM yyyy", "h:mm:ss tt", "AM", "PM"},
+      {"d MMMM yyyy, dddd", "hh:mm tt", "in the morning", "pm"},
+      {"MMMM dd yyyy (ddd)", "H:mm:ss", "", ""},
+      {"dd.MM.yy", "HH:mm:ss tt", "am", "in the afternoon"},
+  };
+  UserDateFormats formats;
+  vcl::TFont font;
+  font.SetName("Arial");
+  font.SetSize(14);
+  int folder = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + " | " + c.time);
+    if (MainForm) {
+      EndProgram();
+      delete PageSetupDlg;
+      PageSetupDlg = nullptr;
+    }
+    ASSERT_TRUE(formats.Set(c.date, c.time, c.am, c.pm));
+    const WidestDate widest = WidestModifiedText(PrinterCanvasIn(font));
+    const std::string dir = "C:\\wf" + std::to_string(folder++);
+    wintest::RemoveTree(dir);
+    ASSERT_TRUE(wintest::MakeDirs(dir));
+    MakeFileAt(dir + "\\f.txt", widest.when);
+    // The list keeps the text of the last day it showed: another day first.
+    display::DateTimeText(1);
+    Start(dir, 0);
+    ASSERT_EQ(MainForm->ListView->Count(), 1);
+    const std::string date = TFileExport::RowCell(*MainForm->ListView, 0, TFileExport::DateColumn);
+    ASSERT_EQ(date, widest.text);
+    ExpectTheDatePrintsWhole(font, date);
   }
 }
 

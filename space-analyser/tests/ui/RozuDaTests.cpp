@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/tests/MenuLookCheck.h"
+#include "platform/win32/testing/ScreenLook.h"
 #include "platform/win32/testing/WineTest.h"
 #include "space-analyser/engine/DateTime.h"
 #include "space-analyser/engine/FormatSettings.h"
@@ -706,6 +708,58 @@ TEST_F(RozuDa, DialogsLookRightAndKeepTheirPlacement) {
   EXPECT_EQ(got.top, 70);
   EXPECT_EQ(got.right - got.left, 620);
   EXPECT_EQ(got.bottom - got.top, 330);
+}
+
+// The dialog's Item menu (Alt+I) and the list's context menu (the
+// context-menu key on the list), as the user opens them: New, Modify and
+// Delete show their images beside their whole captions, at 96 and 120 dpi.
+TEST_F(RozuDa, MenuImagesStandBesideWholeCaptions) {
+  wintest::AtBothResolutions([](bool large) {
+    ASSERT_TRUE(wintest::MakeDirs("C:\\Temp"));
+    TJunkList list;
+    AddRule(list, "C:\\Temp", "*.tmp");
+    list.SaveToFile(TMainForm::JunkFileName());
+    StartProgram();
+    TRozuDaDlg* dlg = RozuDaDlg;
+    const std::string dpi = large ? "-120" : "-96";
+    Script script;
+    script.OnDialog(dlg, [&] {
+      dlg->ListView->SetSelected(0, true);
+      dlg->TimerTimer();
+      wintest::PumpFor(100);
+      struct Open {
+        std::function<void()> open;
+        vcl::TMenuItem* menu;
+        std::string shot;
+      };
+      const Open opens[] = {
+          {[&] {
+             SetForegroundWindow(dlg->Handle());
+             wintest::PressKey('I', {VK_MENU});
+           },
+           dlg->Item1, "tolm-rozuda-item-menu" + dpi},
+          {[&] {
+             SetForegroundWindow(dlg->Handle());
+             SetFocus(dlg->ListView->Handle());
+             wintest::PressKey(VK_APPS);
+           },
+           dlg->ListPopup->Items(), "tolm-rozuda-list-popup" + dpi},
+      };
+      for (const Open& o : opens) {
+        SCOPED_TRACE(o.shot);
+        int seen = -1;
+        EXPECT_TRUE(wintest::WhileMenuOpen(o.open, o.menu->Handle(), [&](HWND w) {
+          seen = ExpectMenuEntriesLookRight(w, o.menu, dlg->ItemImages);
+          EXPECT_TRUE(wintest::SaveWindowShot(w, o.shot, false));
+        }));
+        EXPECT_EQ(seen, 3);
+      }
+      Command(dlg, dlg->FileDoneMenuItem);
+    });
+    ChooseMenu(MainForm->RozuDaSettingsMenuItem);
+    EXPECT_TRUE(script.Done());
+    EndProgram();
+  });
 }
 
 TEST_F(RozuDa, DialogTextsControlsAndDefaultsAreThoseOfTheForms) {

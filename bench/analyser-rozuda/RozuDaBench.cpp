@@ -53,7 +53,7 @@ long long BareWalk(const std::wstring& root, const std::wstring& mask) {
 // The real walk and listings; the Recycle Bin only counts.
 class CountingFs : public TWin32JunkFileSystem {
  public:
-  TRecycleResult Recycle(const std::u16string&) override {
+  TRecycleResult Recycle(const std::u16string&, std::size_t) override {
     ++taken;
     return TRecycleResult::Recycled;
   }

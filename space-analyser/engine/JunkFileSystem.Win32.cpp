@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/ExactPath.h"
+
 namespace {
 
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
@@ -73,18 +75,16 @@ class ShellBoxRefuser {
 };
 ShellBoxRefuser* ShellBoxRefuser::current_ = nullptr;
 
-// The errors of a path that names nothing (any more).
-bool IsMissing(DWORD error) {
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 }  // namespace
 
 bool TWin32JunkFileSystem::List(const std::u16string& folder, const std::u16string& pattern,
                                 std::vector<TJunkEntry>& entries) {
   entries.clear();
   WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW(W(folder + u"\\" + pattern), &fd);
+  std::u16string find = win32::ExtendedPath(folder);
+  if (find.empty() || find.back() != u'\\') find += u'\\';
+  find += pattern;
+  HANDLE h = FindFirstFileW(W(find), &fd);
   if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     TJunkEntry e;
@@ -100,10 +100,8 @@ bool TWin32JunkFileSystem::List(const std::u16string& folder, const std::u16stri
 }
 
 bool TWin32JunkFileSystem::IsFolder(const std::u16string& path) {
-  // "X:" alone names the drive's current folder: ask for its root.
-  std::u16string p = path;
-  if (p.size() == 2 && p[1] == u':') p += u'\\';
-  DWORD a = GetFileAttributesW(W(p));
+  // The "\\?\" form of "X:" alone is the drive's root, not its current folder.
+  DWORD a = GetFileAttributesW(W(win32::ExtendedPath(path)));
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -122,18 +120,21 @@ std::size_t TWin32JunkFileSystem::VolumeRootLength(const std::u16string& path) {
   return lstrcmpiW(W(head), W(root)) == 0 ? root.size() : written;
 }
 
-TJunkFileSystem::TRecycleResult TWin32JunkFileSystem::Recycle(const std::u16string& path) {
+TJunkFileSystem::TRecycleResult TWin32JunkFileSystem::Recycle(const std::u16string& path,
+                                                              std::size_t listedFrom) {
   if (!IsFullPath(path) || path.find_first_of(u"*?") != std::u16string::npos)
     return TRecycleResult::Stayed;
-  // A name ending in a dot or space ("a.log.") names another file ("a.log")
-  // in every path but "\\?\" ones, which the shell does not take.
-  if (path.back() == u'.' || path.back() == u' ') return TRecycleResult::Stayed;
-  // A shell delete of a folder takes everything in it: only a file goes.
-  DWORD a = GetFileAttributesW(W(path));
-  if (a == INVALID_FILE_ATTRIBUTES)
-    return IsMissing(GetLastError()) ? TRecycleResult::Gone : TRecycleResult::Stayed;
-  if (a & FILE_ATTRIBUTE_DIRECTORY) return TRecycleResult::Stayed;
-  std::u16string from = path;
+  // Only the file listed: a lookup of a name no longer there may find a
+  // namesake in another case, and a shell delete of a folder takes
+  // everything in it.
+  WIN32_FIND_DATAW fd;
+  if (!win32::FindExactEntry(path, &fd, listedFrom))
+    return win32::IsMissingError(GetLastError()) ? TRecycleResult::Gone : TRecycleResult::Stayed;
+  if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return TRecycleResult::Stayed;
+  // A name the plain rules would change ("a.log." names "a.log") reaches
+  // the shell only where it takes the "\\?\" form.
+  std::u16string from = win32::ShellOperationPath(path);
+  if (from.empty()) return TRecycleResult::Stayed;
   from.push_back(u'\0');  // the list ends with a second NUL
   SHFILEOPSTRUCTW op{};
   op.hwnd = static_cast<HWND>(owner_);
@@ -149,7 +150,10 @@ TJunkFileSystem::TRecycleResult TWin32JunkFileSystem::Recycle(const std::u16stri
     ShellBoxRefuser refuse(questions_);
     result = SHFileOperationW(&op);
   }
-  bool present = GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES;
+  // A namesake in another case does not make the file "still there"; a
+  // lookup that fails for another reason does not make it gone.
+  const bool present =
+      win32::FindExactEntry(path, &fd, listedFrom) || !win32::IsMissingError(GetLastError());
   if (result == 0 && !op.fAnyOperationsAborted && !present) return TRecycleResult::Recycled;
   if (present) return TRecycleResult::Stayed;
   // Not taken, and no longer there: removed meanwhile by another program

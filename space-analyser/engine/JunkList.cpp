@@ -636,6 +636,8 @@ void TJunkList::CleanFolder(const std::string& path, const TRozuDaem& rule, TJun
                                  ? std::numeric_limits<std::int64_t>::max()
                                  : rule.SizeKB * 1024;
   std::vector<TJunkEntry> entries;
+  // Where the names the walk listed begin in its paths (after the rule's folder).
+  std::size_t listedFrom = 0;
 
   auto cleanFiles = [&](const std::u16string& folder) {
     entries.clear();
@@ -660,7 +662,7 @@ void TJunkList::CleanFolder(const std::string& path, const TRozuDaem& rule, TJun
                    (rule.AgeMode == amOlder && age >= rule.Days);
       if (!sizeOk || !attrOk || !ageOk) continue;
       std::u16string file = folder + u"\\" + e.Name;
-      switch (fs.Recycle(file)) {
+      switch (fs.Recycle(file, listedFrom)) {
         case TJunkFileSystem::TRecycleResult::Recycled:
           ++report.RecycledFiles;
           break;
@@ -705,6 +707,7 @@ void TJunkList::CleanFolder(const std::string& path, const TRozuDaem& rule, TJun
   };
   std::vector<Frame> stack;
   std::u16string start = WalkRoot(path);
+  listedFrom = start.size();
   const bool startIsRoot = fs.VolumeRootLength(start) == start.size();
   stack.push_back(open(std::move(start), startIsRoot));
   while (!stack.empty()) {

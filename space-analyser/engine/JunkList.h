@@ -112,9 +112,11 @@ class TJunkFileSystem {
   virtual bool IsFolder(const std::u16string& path) = 0;
   // Sends the file `path` (full, exact, no wildcard) to the Recycle Bin.
   // Never deletes outright: a file the bin does not take stays (Stayed);
-  // Gone when there was no such file any more (another program removed it).
+  // Gone when there was no such file any more (another program removed it),
+  // also when only a namesake spelt otherwise is there: the names from
+  // offset `listedFrom` of `path` on are the walk's and must match exactly.
   enum class TRecycleResult { Recycled, Stayed, Gone };
-  virtual TRecycleResult Recycle(const std::u16string& path) = 0;
+  virtual TRecycleResult Recycle(const std::u16string& path, std::size_t listedFrom) = 0;
   // Length of the root of the volume that holds the walk path `path` (no
   // trailing separator; 0 when there is none): the "X:" or "\\server\share"
   // it starts with, or the folder a volume is mounted on. This base reads

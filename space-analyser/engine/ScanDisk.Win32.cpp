@@ -6,6 +6,10 @@
 // keeps its own stack. Reparse points (junctions, folder symlinks; Wine lists
 // a Unix folder symlink as one too) stay as empty folder entries.
 //
+// Every call reaches the listed entry through its "\\?\" form, so a name
+// the plain path rules would change ("apache." beside "apache") is walked
+// itself; the paths kept in the tree stay as the directory spells them.
+//
 // A network share can hide its links: a server that follows symlinks itself
 // shows them as plain folders. On such roots each folder's identity (volume
 // serial and file index) is also checked, and a folder already walked in this
@@ -14,11 +18,13 @@
 // more than the listing itself under Wine.
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/win32/ExactPath.h"
 #include "space-analyser/engine/ScanDisk.h"
 #include "space-analyser/engine/ScanDiskTesting.h"
 
@@ -52,6 +58,16 @@ class FindHandle {
  private:
   HANDLE h_;
 };
+
+// `folder` (a "\\?\" form) joined with a name or pattern below it.
+std::string Below(const std::string& folder, const char* name) {
+  std::string path;
+  path.reserve(folder.size() + 1 + std::strlen(name));
+  path = folder;
+  if (path.back() != '\\') path += '\\';
+  path += name;
+  return path;
+}
 
 bool IsDots(const char* name) {
   return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
@@ -150,12 +166,10 @@ void TScanDisk::Scan() {
 void TScanDisk::ScanTree(TDiskItem* top, WalkState& state) {
   // Lists one folder into its child list (subfolders first, then the
   // accepted files) unless the stop flag is set or the folder was walked.
-  auto enter = [&](TDiskItem* folder) {
+  // `self`: the folder's "\\?\" form ("C:" becomes the drive's root).
+  auto enter = [&](TDiskItem* folder, const std::string& self) {
     if (CheckStop()) return;
     if (state.checkIdentity) {
-      // "C:" alone names the current folder of drive C, not its root.
-      std::string self = folder->Path;
-      if (self.size() == 2 && self[1] == ':') self += '\\';
       HANDLE dir =
           CreateFileA(self.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -202,7 +216,7 @@ void TScanDisk::ScanTree(TDiskItem* top, WalkState& state) {
 
     WIN32_FIND_DATAA fd;
     {
-      FindHandle find(folder->Path + "\\*.*", fd);
+      FindHandle find(Below(self, "*.*"), fd);
       if (StatusBar) StatusBar("Scanning " + folder->Path);
       if (find.Open()) {
         do {
@@ -218,7 +232,7 @@ void TScanDisk::ScanTree(TDiskItem* top, WalkState& state) {
       }
     }
     if (!state.singleListing) {
-      FindHandle find(folder->Path + "\\" + FileMask, fd);
+      FindHandle find(Below(self, FileMask.c_str()), fd);
       if (find.Open()) {
         do {
           if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDots(fd.cFileName))
@@ -230,11 +244,13 @@ void TScanDisk::ScanTree(TDiskItem* top, WalkState& state) {
 
   struct Frame {
     TDiskItem* folder;
-    TDiskItem* next;  // next subfolder to walk
+    TDiskItem* next;   // next subfolder to walk
+    std::string self;  // the folder's "\\?\" form
   };
   std::vector<Frame> stack;
-  enter(top);
-  stack.push_back({top, top->Child});
+  std::string self = win32::ExtendedPath(top->Path);
+  enter(top, self);
+  stack.push_back({top, top->Child, std::move(self)});
   while (!stack.empty()) {
     Frame& f = stack.back();
     TDiskItem* sub = f.next;
@@ -252,7 +268,8 @@ void TScanDisk::ScanTree(TDiskItem* top, WalkState& state) {
       ++FolderCount;  // the link itself, never what it points to
       continue;
     }
-    enter(sub);
-    stack.push_back({sub, sub->Child});
+    std::string subSelf = Below(f.self, sub->Name.c_str());
+    enter(sub, subSelf);
+    stack.push_back({sub, sub->Child, std::move(subSelf)});
   }
 }

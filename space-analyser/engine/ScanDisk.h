@@ -54,6 +54,12 @@ class TScanDisk {
   // ":\" and a blank, a to z).
   std::string RootCaption() const;
 
+  // Where, in the Path of every node below the root, the names the walk
+  // listed begin: after the typed root folder, or after "c:" of each drive.
+  // What comes before is the user's spelling, which need not be the
+  // directory's.
+  std::size_t ListedFrom() const { return MultiDrive ? 2 : RootPath.size(); }
+
   // Writes the scan as a "Cindertallow 1" file: to a temporary file beside
   // FileName, which then replaces FileName, so the target holds either the
   // old file or the whole new one. Throws EEngineError with the file layer's

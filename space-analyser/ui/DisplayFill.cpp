@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/vcl/Dialogs.h"
+#include "platform/win32/ExactPath.h"
 #include "space-analyser/engine/FormatSettings.h"
 
 namespace display {
@@ -280,7 +281,8 @@ bool IsDeletablePath(const std::string& path) {
   return drive || unc;
 }
 
-bool DeleteSelected(vcl::TListView* list, TDisplayItem* item, bool recycle) {
+bool DeleteSelected(vcl::TListView* list, TDisplayItem* item, bool recycle,
+                    std::size_t listedFrom) {
   // What is chosen when the command is given is what the question is
   // about: the rows are read before it, since the list may be refilled
   // while it is up (the tree taking the focus back selects a node).
@@ -293,13 +295,43 @@ bool DeleteSelected(vcl::TListView* list, TDisplayItem* item, bool recycle) {
       ? "Are you sure you want to move the selected item(s) to the recycle bin?"
       : "Are you sure you want to delete the selected item(s)? YOU WILL NOT BE ABLE TO RECOVER THESE FILES!";
   if (vcl::MessageDlg(text, vcl::TMsgDlgType::Confirmation, vcl::mbOKCancel) != vcl::mrOk) return false;
-  for (TDisplayItem* d : chosen) DeleteItem(*d, recycle);
+  std::vector<std::string> refused;
+  for (TDisplayItem* d : chosen) DeleteItem(*d, recycle, listedFrom, refused);
+  if (!refused.empty())
+    vcl::MessageDlg(RecycleRefusalText(refused), vcl::TMsgDlgType::Warning, vcl::mbOK);
   return true;
 }
 
+std::string RecycleRefusalText(const std::vector<std::string>& paths) {
+  if (paths.size() == 1)
+    return paths[0] +
+           " cannot be moved to the Recycle Bin: its name ends in a dot or a space, or is a "
+           "device name.";
+  // At most a screenful of the paths, then how many more there are.
+  constexpr std::size_t kShown = 12;
+  std::string s =
+      "These files cannot be moved to the Recycle Bin (a name ends in a dot or a space, or is a "
+      "device name) and were left where they are:";
+  for (std::size_t i = 0; i < paths.size() && i < kShown; ++i) s += "\r\n    " + paths[i];
+  if (paths.size() > kShown)
+    s += "\r\n    ... and " + std::to_string(paths.size() - kShown) + " more";
+  return s;
+}
+
 namespace {
-bool ShellDelete(const std::string& path, bool recycle) {
-  std::string from = path;
+// Whether the listed entry is (still) there; a lookup that fails for
+// another reason than its absence counts as there.
+bool StillThere(const std::string& path, std::size_t listedFrom) {
+  WIN32_FIND_DATAA fd;
+  return win32::FindExactEntry(path, &fd, listedFrom) || !win32::IsMissingError(GetLastError());
+}
+
+// Deletes the listed file `path`; false when it stays. An empty `shellPath`
+// (the shell cannot reach the file here) leaves only the outright delete.
+bool DeleteFileAt(const std::string& path, const std::string& shellPath, bool recycle,
+                  std::size_t listedFrom) {
+  if (shellPath.empty()) return !recycle && DeleteFileA(win32::ExtendedPath(path).c_str());
+  std::string from = shellPath;
   from.push_back('\0');  // the list ends with a second NUL
   SHFILEOPSTRUCTA op{};
   op.wFunc = FO_DELETE;
@@ -307,23 +339,32 @@ bool ShellDelete(const std::string& path, bool recycle) {
   op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
   // A file the Recycle Bin cannot take is not destroyed without a question.
   if (recycle) op.fFlags |= FOF_ALLOWUNDO | FOF_WANTNUKEWARNING;
-  return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted &&
-         GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted && !StillThere(path, listedFrom);
 }
 }  // namespace
 
-void DeleteItem(TDisplayItem& item, bool recycle) {
-  for (TDisplayItem* c = item.Child; c; c = c->Next) DeleteItem(*c, recycle);
+void DeleteItem(TDisplayItem& item, bool recycle, std::size_t listedFrom,
+                std::vector<std::string>& refused) {
+  for (TDisplayItem* c = item.Child; c; c = c->Next) DeleteItem(*c, recycle, listedFrom, refused);
   TDiskItem* disk = item.DiskItem;
   if (!disk || disk->Deleted || !IsDeletablePath(disk->Path)) return;
+  if (item.Kind != ikFile && item.Kind != ikFolder) return;
+  // Only the entry listed, and of the kind listed: a shell delete of a
+  // folder takes everything in it, so a file that has since become a
+  // folder is left alone.
+  WIN32_FIND_DATAA fd;
+  if (!win32::FindExactEntry(disk->Path, &fd, listedFrom) ||
+      ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != (item.Kind == ikFolder))
+    return;
   if (item.Kind == ikFile) {
-    // A shell delete of a folder takes everything in it: a file that has
-    // since become a folder (or gone) is left alone.
-    DWORD attr = GetFileAttributesA(disk->Path.c_str());
-    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return;
-    if (ShellDelete(disk->Path, recycle)) disk->Deleted = true;
-  } else if (item.Kind == ikFolder) {
-    if (RemoveDirectoryA(disk->Path.c_str())) disk->Deleted = true;
+    const std::string shellPath = win32::ShellOperationPath(disk->Path);
+    if (shellPath.empty() && recycle) {
+      refused.push_back(disk->Path);
+      return;
+    }
+    if (DeleteFileAt(disk->Path, shellPath, recycle, listedFrom)) disk->Deleted = true;
+  } else if (RemoveDirectoryA(win32::ExtendedPath(disk->Path).c_str())) {
+    disk->Deleted = true;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/ComCtrls.h"
 #include "space-analyser/engine/GraphDraw.h"
@@ -56,8 +57,19 @@ bool IsDeletablePath(const std::string& path);
 // warns before destroying one that cannot be recycled), folders are removed
 // only when empty. Only what succeeded is marked deleted; an item already
 // marked is never deleted again.
-bool DeleteSelected(vcl::TListView* list, TDisplayItem* item, bool recycle);
-void DeleteItem(TDisplayItem& item, bool recycle);
+// Each entry is first looked up as listed: spelt exactly so from offset
+// `listedFrom` of its path on (TScanDisk::ListedFrom), and a file still a
+// file. An entry not found so is gone (another program removed or renamed
+// it): it is left unmarked and nothing else is touched. Files the Recycle
+// Bin cannot be reached for here (a name the shell cannot take) stay, and
+// one message names them.
+bool DeleteSelected(vcl::TListView* list, TDisplayItem* item, bool recycle, std::size_t listedFrom);
+// Deletes `item` (its children first); paths of files refused for the
+// Recycle Bin are added to `refused`.
+void DeleteItem(TDisplayItem& item, bool recycle, std::size_t listedFrom,
+                std::vector<std::string>& refused);
+// The text naming files that cannot be moved to the Recycle Bin.
+std::string RecycleRefusalText(const std::vector<std::string>& paths);
 
 void RefreshTreeIcons(vcl::TTreeView& tree);
 void RefreshListIcons(vcl::TListView& list);

@@ -5,6 +5,8 @@
 // after windows.h
 #include <shellapi.h>
 
+#include "platform/vcl/Dialogs.h"
+#include "platform/win32/ExactPath.h"
 #include "space-analyser/engine/GdiChartCanvas.h"
 #include "space-analyser/ui/AboutDlg.h"
 #include "space-analyser/ui/DisplayFill.h"
@@ -54,16 +56,34 @@ void TMainForm::ListViewDblClick() {
     // path that is not a full one (as a damaged saved scan could hold).
     TDiskItem* disk = item->DiskItem;
     if (!disk || disk->Deleted || !display::IsDeletablePath(disk->Path)) return;
-    DWORD attr = GetFileAttributesA(disk->Path.c_str());
-    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return;
-    ModalCommand modal(*this);  // the shell may ask for a program first
-    ShellExecuteA(Handle(), "open", disk->Path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenListedFile(disk->Path);
     return;
   }
   if (item->TreeNode) TreeView->Select(static_cast<vcl::TTreeNode>(item->TreeNode));
   SetStatus("Updating list");
   ShowItem(item);
   SetStatus("Ready");
+}
+
+void TMainForm::OpenListedFile(const std::string& path) {
+  // The listed file itself, never a namesake the lookup might take instead.
+  WIN32_FIND_DATAA fd;
+  if (!win32::FindExactEntry(path, &fd, FScanDisk ? FScanDisk->ListedFrom() : 0) ||
+      (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return;
+  // A name the plain path rules would change reaches the file only in the
+  // "\\?\" form, which only Wine's shell takes.
+  const bool altered = win32::PlainPathAltersNames(path);
+  std::string target = path;
+  if (altered) target = win32::ShellTakesExtendedPaths() ? win32::ExtendedPath(path) : "";
+  ModalCommand modal(*this);  // the shell may ask for a program first
+  const bool opened = !target.empty() &&
+                      reinterpret_cast<INT_PTR>(ShellExecuteA(
+                          Handle(), "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+  if (altered && !opened)
+    vcl::MessageDlg(
+        path + " cannot be opened: its name ends in a dot or a space, or is a device name.",
+        vcl::TMsgDlgType::Warning, vcl::mbOK);
 }
 
 void TMainForm::SortListChange() {
@@ -173,10 +193,11 @@ void TMainForm::DeleteCommand(bool recycle) {
   // The chosen items, the view and the displays stay while the question is
   // up: a close asked then waits for the end of the command.
   ModalCommand modal(*this);
+  const std::size_t listedFrom = FScanDisk ? FScanDisk->ListedFrom() : 0;
   if (ListView->Visible())
-    display::DeleteSelected(ListView, nullptr, recycle);
+    display::DeleteSelected(ListView, nullptr, recycle, listedFrom);
   else
-    display::DeleteSelected(nullptr, SelectedItem(), recycle);
+    display::DeleteSelected(nullptr, SelectedItem(), recycle, listedFrom);
   display::RefreshTreeIcons(*TreeView);
   display::RefreshListIcons(*ListView);
   display::RefreshGraphDeleted(*FGraphDraw);

@@ -159,6 +159,8 @@ class TMainForm : public vcl::TForm {
   void CreateStorage();
   void CreateShellRegistration();
   void DeleteCommand(bool recycle);
+  // Opens the listed file `path` with the shell, or says it cannot.
+  void OpenListedFile(const std::string& path);
   // Empties tree, list, chart and the view before the disk tree changes.
   void DiscardView();
   // Scans (optionally), builds view `kind` in busy mode and shows it.

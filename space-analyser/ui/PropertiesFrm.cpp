@@ -4,6 +4,7 @@
 // after windows.h
 #include <shellapi.h>
 
+#include "platform/win32/ExactPath.h"
 #include "space-analyser/engine/DateTimeText.h"
 #include "space-analyser/engine/FormatSettings.h"
 
@@ -49,7 +50,12 @@ TPropertiesFrm::TPropertiesFrm(vcl::TComponent* owner) : vcl::TForm(owner), Layo
   OnClose = [this](vcl::TCloseAction& a) { FormClose(a); };
 }
 
-void TPropertiesFrm::ShowFileIcon(const std::string& path) {
+void TPropertiesFrm::ShowFileIcon(const std::string& listed) {
+  // The icon of the file itself: where the plain path would name a
+  // namesake, the "\\?\" form (the default image when the shell cannot
+  // read that).
+  const std::string path =
+      win32::PlainPathAltersNames(listed) ? win32::ExtendedPath(listed) : listed;
   // The shell writes the icon's file name back into the buffer: it gets a
   // copy, and only a path that fits its fixed size.
   wchar_t buf[MAX_PATH];

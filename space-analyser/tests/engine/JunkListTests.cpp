@@ -535,7 +535,7 @@ class MemoryFs : public TJunkFileSystem {
         root = std::max(root, m.size());
     return root;
   }
-  TRecycleResult Recycle(const std::u16string& path) override {
+  TRecycleResult Recycle(const std::u16string& path, std::size_t) override {
     std::string p = NarrowPath(path);
     if (refused.count(p)) return TRecycleResult::Stayed;
     if (removed.count(p)) return TRecycleResult::Gone;

@@ -430,6 +430,51 @@ TEST_F(ScanTest, LinksWithoutTheReparseAttributeAreCaughtOnNetworkDrives) {
   EXPECT_EQ(scan.TotalBytes, 33);
 }
 
+TEST_F(ScanTest, NamesThePlainPathRulesWouldChangeAreWalkedThemselves) {
+  // Made from the Linux side, as a Java package folder installed on Linux
+  // holds them: "apache." (4 files, 12,910 bytes, one in "sub.") beside
+  // "apache" (3 files, 9,167 bytes), "a.txt." beside "a.txt". Also on the
+  // network drive, whose walk checks each folder's identity.
+  const char* make =
+      "rm -rf dots && mkdir -p dots/apache dots/apache./sub. && cd dots && "
+      "head -c 1000 /dev/zero > apache/a1 && head -c 3000 /dev/zero > apache/a2 && "
+      "head -c 5167 /dev/zero > apache/a3 && head -c 2000 /dev/zero > apache./d1 && "
+      "head -c 4000 /dev/zero > apache./d2 && head -c 6000 /dev/zero > apache./d3 && "
+      "head -c 910 /dev/zero > apache./sub./d4 && printf 1 > a.txt && printf 22 > a.txt.";
+  struct Mask {
+    const char* mask;
+    std::vector<std::string> files;  // below the root
+  } const masks[] = {
+      {"*.*",
+       {"a.txt", "a.txt.", "apache.\\d1", "apache.\\d2", "apache.\\d3", "apache.\\sub.\\d4",
+        "apache\\a1", "apache\\a2", "apache\\a3"}},
+      {"d*", {"apache.\\d1", "apache.\\d2", "apache.\\d3", "apache.\\sub.\\d4"}},
+  };
+  for (const char* drive : {"T:\\", "N:\\"}) {
+    ASSERT_TRUE(wintest::UnixShell(drive, make)) << drive;
+    const std::string root = std::string(drive) + "dots";
+    for (const Mask& m : masks) {
+      SCOPED_TRACE(root + "\\" + m.mask);
+      ScanFolder(root, m.mask);
+      EXPECT_EQ(FilesOf(scan), m.files);
+      ExpectCountersMatchTree(scan);
+      EXPECT_EQ(scan.FolderCount, 3);
+    }
+    ScanFolder(root);
+    const TDiskItem* apache = Find(scan.Root, "apache");
+    const TDiskItem* dotted = Find(scan.Root, "apache.");
+    ASSERT_TRUE(apache && dotted);
+    EXPECT_EQ(apache->Total, 9167);
+    EXPECT_EQ(dotted->Size, 12000);
+    EXPECT_EQ(dotted->Total, 12910);
+    EXPECT_EQ(Find(dotted, "sub.")->Total, 910);
+    EXPECT_EQ(Find(scan.Root, "a.txt.")->Size, 2);
+    EXPECT_EQ(scan.FileCount, 9);
+    EXPECT_EQ(scan.TotalBytes, 9167 + 12910 + 1 + 2);
+    wintest::UnixShell(drive, "rm -rf dots");
+  }
+}
+
 TEST_F(ScanTest, DriveRootWithoutBackslashAndMultiDriveRoots) {
   ScanFolder("S:");
   EXPECT_EQ(scan.Root->Name, "S:");

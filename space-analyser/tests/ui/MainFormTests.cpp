@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -461,6 +462,96 @@ TEST_F(MainWindow, RecycleAndDeleteRemoveExactlyTheChosenItems) {
     EXPECT_EQ(catcher.Boxes().size(), 1u);
     EXPECT_TRUE(Exists("C:\\fx\\top.dat\\keep.txt")) << entry->Caption();
     EXPECT_NE(MainForm->ListView->ImageIndex(Row("top.dat")), 34);
+  }
+}
+
+// S:\dp made from the Linux side, as a Linux folder or an NTFS volume
+// written by another system holds it: each name the plain path rules would
+// change beside the namesake they would reach instead.
+class ExactNames : public MainWindow {
+ protected:
+  void SetUp() override {
+    MainWindow::SetUp();
+    ClearTrash();
+    wintest::UnixShell("S:\\", "rm -rf dp");
+    ASSERT_TRUE(wintest::MakeDirs("S:\\dp"));
+    ASSERT_TRUE(wintest::UnixShell(
+        "S:\\dp",
+        "mkdir apache apache. x x. docs && printf 1 > apache/a1 && printf 22 > apache/a2 && "
+        "printf 333 > apache./d1 && printf 4444 > apache./d2 && printf 5 > x/a.txt && "
+        "printf 66 > x./a.txt && printf 7 > a.txt && printf 88 > a.txt. && printf 9 > b.txt && "
+        "printf 10 > b.txt. && printf 11 > notes && printf 12 > docs/f.txt"));
+    StartProgram({"/s", "S:\\dp"});
+    ASSERT_TRUE(WaitForStatus({"Ready"}));
+  }
+  void TearDown() override {
+    MainWindow::TearDown();
+    wintest::UnixShell("S:\\", "rm -rf dp");
+  }
+  // Chooses Edit > Delete (recycle) or Delete Outright on the row `name`
+  // alone and confirms.
+  void DeleteRow(const std::string& name, bool recycle) {
+    int row = Row(name);
+    ASSERT_GE(row, 0) << name;
+    for (int i = 0; i < MainForm->ListView->Count(); ++i)
+      MainForm->ListView->SetSelected(i, i == row);
+    wintest::MessageBoxCatcher catcher;
+    ChooseMenu(recycle ? MainForm->EditDeleteMenuItem : MainForm->EditDeleteOutrightMenuItem);
+    EXPECT_EQ(catcher.Boxes().size(), 1u) << name;  // the question alone
+  }
+  bool Marked(const std::string& name) {
+    int row = Row(name);
+    return row >= 0 && static_cast<TDisplayItem*>(MainForm->ListView->Data(row))->DiskItem->Deleted;
+  }
+};
+
+TEST_F(ExactNames, DeleteAndRecycleTakeExactlyTheListedEntry) {
+  struct Case {
+    const char* row;
+    bool recycle;
+    Strings gone, kept, trash;  // paths below S:\dp; names in the Recycle Bin after it
+  } const cases[] = {
+      {"apache.",
+       true,
+       {"apache.\\d1", "apache.\\d2", "apache."},
+       {"apache\\a1", "apache\\a2"},
+       {"d1", "d2"}},
+      {"x.", false, {"x.\\a.txt", "x."}, {"x\\a.txt"}, {"d1", "d2"}},
+      {"a.txt.", true, {"a.txt."}, {"a.txt"}, {"d1", "d2", "a.txt."}},
+      {"b.txt.", false, {"b.txt."}, {"b.txt"}, {"d1", "d2", "a.txt."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    DeleteRow(c.row, c.recycle);
+    for (const std::string& g : c.gone) EXPECT_FALSE(ExistsExactly("S:\\dp\\" + g)) << g;
+    for (const std::string& k : c.kept) EXPECT_TRUE(ExistsExactly("S:\\dp\\" + k)) << k;
+    EXPECT_EQ(TrashFiles(), std::set<std::string>(c.trash.begin(), c.trash.end()));
+    EXPECT_TRUE(Marked(c.row));
+  }
+  for (const char* namesake : {"apache", "x", "a.txt", "b.txt"}) {
+    EXPECT_FALSE(Marked(namesake)) << namesake;
+  }
+  // The namesakes' own figures were counted, each once.
+  const TDiskItem* root = MainForm->FScanDisk->Root;
+  EXPECT_EQ(MainForm->FScanDisk->FileCount, 12);
+  EXPECT_EQ(root->Total, 1 + 2 + 3 + 4 + 1 + 2 + 1 + 2 + 1 + 2 + 2 + 2);
+}
+
+TEST_F(ExactNames, AnEntryRenamedToACaseNamesakeIsGoneAndNothingIsTouched) {
+  // Another program renames the listed entries after the scan; the lookup
+  // of a missing name would take the namesake in another case.
+  ASSERT_TRUE(wintest::UnixShell("S:\\dp", "mv notes NOTES && mv docs DOCS"));
+  struct Case {
+    const char* row;
+    bool recycle;
+  } const cases[] = {{"notes", true}, {"notes", false}, {"docs", true}, {"docs", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + (c.recycle ? " recycled" : " deleted"));
+    DeleteRow(c.row, c.recycle);
+    EXPECT_TRUE(ExistsExactly("S:\\dp\\NOTES"));
+    EXPECT_TRUE(ExistsExactly("S:\\dp\\DOCS\\f.txt"));
+    EXPECT_TRUE(TrashFiles().empty());
+    EXPECT_FALSE(Marked(c.row));  // as a file another program removed
   }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/vcl/tests/MenuLookCheck.h"
+#include "platform/win32/ExactPath.h"
 #include "platform/win32/testing/ScreenLook.h"
 #include "platform/win32/testing/WineTest.h"
 #include "space-analyser/engine/DateTime.h"
@@ -70,48 +71,6 @@ void Command(vcl::TForm* form, vcl::TMenuItem* item) {
 void ToolClick(vcl::TToolBar* bar, vcl::TToolButton* b) {
   SendMessageA(GetParent(bar->Handle()), WM_COMMAND, MAKEWPARAM(b->Command(), BN_CLICKED),
                reinterpret_cast<LPARAM>(bar->Handle()));
-}
-
-std::string TrashFolder() { return HostFolder("XDG_DATA_HOME") + "\\Trash\\files"; }
-
-// Names in the trash (UTF-8).
-std::set<std::string> TrashFiles() {
-  std::set<std::string> names;
-  std::wstring pattern;
-  std::string t = TrashFolder() + "\\*";
-  int n = MultiByteToWideChar(CP_UTF8, 0, t.c_str(), -1, nullptr, 0);
-  pattern.resize(static_cast<size_t>(n));
-  MultiByteToWideChar(CP_UTF8, 0, t.c_str(), -1, &pattern[0], n);
-  WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW(pattern.c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!wcscmp(fd.cFileName, L".") || !wcscmp(fd.cFileName, L"..")) continue;
-    char buf[MAX_PATH * 3];
-    WideCharToMultiByte(CP_UTF8, 0, fd.cFileName, -1, buf, sizeof buf, nullptr, nullptr);
-    names.insert(buf);
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
-  return names;
-}
-
-// Empties the trash; its folders stay (Wine keeps using the ones it found).
-void ClearTrash() {
-  std::string trash = HostFolder("XDG_DATA_HOME") + "\\Trash";
-  for (const char* sub : {"\\files", "\\info"})
-    for (const std::string& name : [&] {
-           std::set<std::string> names;
-           WIN32_FIND_DATAA fd;
-           HANDLE h = FindFirstFileA((trash + sub + "\\*").c_str(), &fd);
-           if (h == INVALID_HANDLE_VALUE) return names;
-           do {
-             if (std::strcmp(fd.cFileName, ".") && std::strcmp(fd.cFileName, ".."))
-               names.insert(fd.cFileName);
-           } while (FindNextFileA(h, &fd));
-           FindClose(h);
-           return names;
-         }())
-      wintest::RemoveTree(trash + sub + "\\" + name);
 }
 
 // The UTC file time of noon on the day `daysAgo` local days before today.
@@ -240,10 +199,12 @@ TEST_F(RozuDa, ApplyNowRecyclesExactlyTheMatchingFilesAndSaysWhatItSkipped) {
   EXPECT_NEAR(saved.LastRun, NowDateTime(), 0.01);
 }
 
-TEST_F(RozuDa, NamesThePathRulesWouldShortenStayAndTheirNamesakesToo) {
+TEST_F(RozuDa, NamesThePathRulesWouldShortenGoThemselvesOrStayAndTheirNamesakesStay) {
   // "a.log." and "b.log " (made through "\\?\", or on the host) read as
-  // "a.log" and "b.log" in every other path: recycling them would take the
-  // excluded hidden and read-only files of those names.
+  // "a.log" and "b.log" in every other path: recycling them so would take
+  // the excluded hidden and read-only files of those names. Wine's shell
+  // takes the "\\?\" form, which reaches them; Windows' shell does not,
+  // and there they stay and are named.
   wintest::RemoveTree("S:\\j\\ends");
   ASSERT_TRUE(wintest::MakeDirs("S:\\j\\ends"));
   ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\ends\\a.log", 10));
@@ -262,15 +223,21 @@ TEST_F(RozuDa, NamesThePathRulesWouldShortenStayAndTheirNamesakesToo) {
   wintest::MessageBoxCatcher boxes;
   boxes.QueueAnswer(IDYES);
   ChooseMenu(MainForm->RozuDaApplyNowMenuItem);
-  EXPECT_TRUE(TrashFiles().empty());
-  EXPECT_TRUE(Exists("S:\\j\\ends\\a.log"));
-  EXPECT_TRUE(Exists("S:\\j\\ends\\b.log"));
-  for (const wchar_t* odd : {L"\\\\?\\S:\\j\\ends\\a.log.", L"\\\\?\\S:\\j\\ends\\b.log "})
-    EXPECT_NE(GetFileAttributesW(odd), INVALID_FILE_ATTRIBUTES);
-  ASSERT_EQ(boxes.Boxes().size(), 2u);
-  EXPECT_EQ(boxes.Boxes()[1].text,
-            "These files could not be sent to the Recycle Bin and were left where they are:\r\n"
-            "    S:\\j\\ends\\a.log.\r\n    S:\\j\\ends\\b.log ");
+  EXPECT_TRUE(ExistsExactly("S:\\j\\ends\\a.log"));
+  EXPECT_TRUE(ExistsExactly("S:\\j\\ends\\b.log"));
+  const bool reached = win32::ShellTakesExtendedPaths();
+  const std::set<std::string> recycled = {"a.log.", "b.log "};
+  EXPECT_EQ(TrashFiles(), reached ? recycled : std::set<std::string>());
+  for (const char* odd : {"S:\\j\\ends\\a.log.", "S:\\j\\ends\\b.log "})
+    EXPECT_EQ(ExistsExactly(odd), !reached) << odd;
+  if (reached) {
+    EXPECT_EQ(boxes.Boxes().size(), 1u);  // the question alone
+  } else {
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text,
+              "These files could not be sent to the Recycle Bin and were left where they are:\r\n"
+              "    S:\\j\\ends\\a.log.\r\n    S:\\j\\ends\\b.log ");
+  }
   for (const wchar_t* odd : {L"\\\\?\\S:\\j\\ends\\a.log.", L"\\\\?\\S:\\j\\ends\\b.log "})
     DeleteFileW(odd);
 }
@@ -369,9 +336,80 @@ TEST_F(RozuDa, AFileRemovedAfterTheListingIsReportedGoneNotLeftInPlace) {
   EXPECT_EQ(report.RecycledFiles, 2);
   EXPECT_EQ(TrashFiles(), (std::set<std::string>{"b.tmp", "c.tmp"}));
   // A path that names nothing, or lies in a missing folder, is gone too.
-  EXPECT_EQ(fs.Recycle(u"S:\\j\\never.tmp"), TJunkFileSystem::TRecycleResult::Gone);
-  EXPECT_EQ(fs.Recycle(u"S:\\j\\nofolder\\x.tmp"), TJunkFileSystem::TRecycleResult::Gone);
-  EXPECT_EQ(fs.Recycle(u"S:\\j\\sub"), TJunkFileSystem::TRecycleResult::Stayed);
+  EXPECT_EQ(fs.Recycle(u"S:\\j\\never.tmp", 4), TJunkFileSystem::TRecycleResult::Gone);
+  EXPECT_EQ(fs.Recycle(u"S:\\j\\nofolder\\x.tmp", 4), TJunkFileSystem::TRecycleResult::Gone);
+  EXPECT_EQ(fs.Recycle(u"S:\\j\\sub", 4), TJunkFileSystem::TRecycleResult::Stayed);
+}
+
+TEST_F(RozuDa, AWholeDriveRuleWalksDottedFoldersThemselvesAndLeavesOnlyTheRootsBin) {
+  // Made from the Linux side: "jobs." beside "jobs", and an ordinary folder
+  // "$Recycle.Bin." beside the root's Recycle Bin.
+  wintest::RemoveTree(kRoot);
+  ASSERT_TRUE(wintest::UnixShell(
+      "S:\\",
+      "rm -rf jobs jobs. '$Recycle.Bin' '$Recycle.Bin.' && mkdir -p jobs jobs. "
+      "'$Recycle.Bin/S-1' '$Recycle.Bin.' && printf 1 > jobs/a.old && printf 22 > jobs./b.old && "
+      "printf 333 > '$Recycle.Bin/S-1/old.old' && printf 4444 > '$Recycle.Bin./c.old'"));
+  TJunkList list;
+  AddRule(list, "S:", "*.old");
+  TWin32JunkFileSystem fs;
+  TJunkReport report = list.RunAll(fs);
+  EXPECT_EQ(TrashFiles(), (std::set<std::string>{"a.old", "b.old", "c.old"}));
+  EXPECT_EQ(report.RecycledFiles, 3);
+  EXPECT_TRUE(report.StayedFiles.empty() && report.GoneFiles.empty());
+  EXPECT_TRUE(ExistsExactly("S:\\$Recycle.Bin\\S-1\\old.old"));
+  EXPECT_EQ(report.RecycleBinFolders, Strings{"S:\\$Recycle.Bin"});
+  for (const char* folder : {"S:\\jobs", "S:\\jobs.", "S:\\$Recycle.Bin."})
+    EXPECT_TRUE(ExistsExactly(folder)) << folder;  // folders stay
+  wintest::UnixShell("S:\\", "rm -rf jobs jobs. '$Recycle.Bin' '$Recycle.Bin.'");
+}
+
+TEST_F(RozuDa, AnEntryRenamedToACaseNamesakeAfterTheListingIsGoneAndNothingIsTouched) {
+  // Another program renames a listed file, or the folder it lies in, between
+  // the listing and the file's turn; a lookup of the missing name would take
+  // the namesake.
+  struct Case {
+    const char* renameAfter;  // the listing (folder and pattern) after which it is renamed
+    const char16_t* pattern;
+    const char* rename;
+    const char* gone;   // the listed path
+    const char* moved;  // where the file is now
+  } const cases[] = {
+      {"S:\\cs\\sub", u"*.old", "mv sub/notes.old sub/NOTES.old", "S:\\cs\\sub\\notes.old",
+       "S:\\cs\\sub\\NOTES.old"},
+      {"S:\\cs", u"*.*", "mv sub SUB", "S:\\cs\\sub\\notes.old", "S:\\cs\\SUB\\notes.old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rename);
+    ClearTrash();
+    wintest::UnixShell("S:\\", "rm -rf cs");
+    ASSERT_TRUE(wintest::UnixShell("S:\\", "mkdir -p cs/sub && printf 1 > cs/sub/notes.old"));
+    class RacedFs : public TWin32JunkFileSystem {
+     public:
+      explicit RacedFs(const Case& c) : c_(c) {}
+      bool List(const std::u16string& folder, const std::u16string& pattern,
+                std::vector<TJunkEntry>& entries) override {
+        bool ok = TWin32JunkFileSystem::List(folder, pattern, entries);
+        if (!done_ && NarrowPath(folder) == c_.renameAfter && pattern == c_.pattern) {
+          done_ = true;
+          wintest::UnixShell("S:\\cs", c_.rename);
+        }
+        return ok;
+      }
+
+     private:
+      const Case& c_;
+      bool done_ = false;
+    } fs(c);
+    TJunkList list;
+    AddRule(list, "S:\\cs", "*.old");
+    TJunkReport report = list.RunAll(fs);
+    EXPECT_EQ(report.GoneFiles, Strings{c.gone});
+    EXPECT_EQ(report.RecycledFiles, 0);
+    EXPECT_TRUE(TrashFiles().empty());
+    EXPECT_TRUE(ExistsExactly(c.moved));
+  }
+  wintest::UnixShell("S:\\", "rm -rf cs");
 }
 
 TEST_F(RozuDa, AFolderWithDotStepsIsSkippedNotWalkedWhereItLeads) {

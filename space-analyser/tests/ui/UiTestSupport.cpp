@@ -1,6 +1,7 @@
 #include "space-analyser/tests/ui/UiTestSupport.h"
 
 #include "platform/vcl/Registry.h"
+#include "platform/win32/ExactPath.h"
 #include "platform/win32/testing/WineTest.h"
 
 namespace uitest {
@@ -107,6 +108,38 @@ std::vector<std::string> TreeChildTexts(vcl::TTreeView* tree, vcl::TTreeNode par
 std::string HostFolder(const char* variable) { return wintest::HostFolder(variable); }
 
 bool Exists(const std::string& p) { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool ExistsExactly(const std::string& p) {
+  WIN32_FIND_DATAA fd;
+  return win32::FindExactEntry(p, &fd, win32::RootLength(p));
+}
+
+std::string TrashFolder() { return HostFolder("XDG_DATA_HOME") + "\\Trash\\files"; }
+
+std::set<std::string> TrashFiles() {
+  std::set<std::string> names;
+  std::wstring pattern;
+  std::string t = TrashFolder() + "\\*";
+  int n = MultiByteToWideChar(CP_UTF8, 0, t.c_str(), -1, nullptr, 0);
+  pattern.resize(static_cast<size_t>(n));
+  MultiByteToWideChar(CP_UTF8, 0, t.c_str(), -1, &pattern[0], n);
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW(pattern.c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!wcscmp(fd.cFileName, L".") || !wcscmp(fd.cFileName, L"..")) continue;
+    char buf[MAX_PATH * 3];
+    WideCharToMultiByte(CP_UTF8, 0, fd.cFileName, -1, buf, sizeof buf, nullptr, nullptr);
+    names.insert(buf);
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return names;
+}
+
+// From the host side: names such as "a.txt." are removed themselves.
+void ClearTrash() {
+  wintest::UnixShell(HostFolder("XDG_DATA_HOME") + "\\Trash", "rm -rf files/* info/*");
+}
 
 std::vector<std::string> ListColumn(vcl::TListView* list, int col) {
   std::vector<std::string> v;

@@ -4,6 +4,7 @@
 // menu commands sent the way the user's would arrive.
 #include <windows.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ void PickComboItem(vcl::TComboBox* combo, int index);
 // "\\?\unix" path; empty when it is not set.
 std::string HostFolder(const char* variable);
 bool Exists(const std::string& path);
+// Whether the entry `path` names is there spelt exactly so (every name below
+// the drive): "S:\\d\\a." is not "a", nor "notes" "NOTES".
+bool ExistsExactly(const std::string& path);
+
+// The run's Recycle Bin (the host trash of the test HOME): the names in it
+// (UTF-8), and emptying it (its folders stay: Wine keeps using those it found).
+std::string TrashFolder();
+std::set<std::string> TrashFiles();
+void ClearTrash();
 
 // Texts of the tree's top-level node's children and of the list's rows.
 std::vector<std::string> TreeChildTexts(vcl::TTreeView* tree, vcl::TTreeNode parent);

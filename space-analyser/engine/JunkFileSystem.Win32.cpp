@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/ExactPath.h"
+#include "space-analyser/engine/ListedEntry.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TJunkFileSystem::TRecycleResult TWin32JunkFileSystem::Recycle(const std::u16stri
   if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return TRecycleResult::Stayed;
   // A name the plain rules would change ("a.log." names "a.log") reaches
   // the shell only where it takes the "\\?\" form.
-  std::u16string from = win32::ShellOperationPath(path);
+  std::u16string from = ShellPathOf(path);
   if (from.empty()) return TRecycleResult::Stayed;
   from.push_back(u'\0');  // the list ends with a second NUL
   SHFILEOPSTRUCTW op{};
@@ -150,10 +151,7 @@ TJunkFileSystem::TRecycleResult TWin32JunkFileSystem::Recycle(const std::u16stri
     ShellBoxRefuser refuse(questions_);
     result = SHFileOperationW(&op);
   }
-  // A namesake in another case does not make the file "still there"; a
-  // lookup that fails for another reason does not make it gone.
-  const bool present =
-      win32::FindExactEntry(path, &fd, listedFrom) || !win32::IsMissingError(GetLastError());
+  const bool present = StillListed(path, listedFrom);
   if (result == 0 && !op.fAnyOperationsAborted && !present) return TRecycleResult::Recycled;
   if (present) return TRecycleResult::Stayed;
   // Not taken, and no longer there: removed meanwhile by another program

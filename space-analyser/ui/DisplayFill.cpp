@@ -12,6 +12,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/win32/ExactPath.h"
 #include "space-analyser/engine/FormatSettings.h"
+#include "space-analyser/engine/ListedEntry.h"
 
 namespace display {
 
@@ -302,30 +303,25 @@ bool DeleteSelected(vcl::TListView* list, TDisplayItem* item, bool recycle,
   return true;
 }
 
-std::string RecycleRefusalText(const std::vector<std::string>& paths) {
-  if (paths.size() == 1)
-    return paths[0] +
-           " cannot be moved to the Recycle Bin: its name ends in a dot or a space, or is a "
-           "device name.";
-  // At most a screenful of the paths, then how many more there are.
+std::string SomeLines(const std::vector<std::string>& lines) {
   constexpr std::size_t kShown = 12;
-  std::string s =
-      "These files cannot be moved to the Recycle Bin (a name ends in a dot or a space, or is a "
-      "device name) and were left where they are:";
-  for (std::size_t i = 0; i < paths.size() && i < kShown; ++i) s += "\r\n    " + paths[i];
-  if (paths.size() > kShown)
-    s += "\r\n    ... and " + std::to_string(paths.size() - kShown) + " more";
+  std::string s;
+  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) s += "\r\n    " + lines[i];
+  if (lines.size() > kShown)
+    s += "\r\n    ... and " + std::to_string(lines.size() - kShown) + " more";
   return s;
 }
 
-namespace {
-// Whether the listed entry is (still) there; a lookup that fails for
-// another reason than its absence counts as there.
-bool StillThere(const std::string& path, std::size_t listedFrom) {
-  WIN32_FIND_DATAA fd;
-  return win32::FindExactEntry(path, &fd, listedFrom) || !win32::IsMissingError(GetLastError());
+std::string RecycleRefusalText(const std::vector<std::string>& paths) {
+  constexpr const char* kWhy = "a name in its path ends in a dot or a space, or is a device name";
+  if (paths.size() == 1)
+    return paths[0] + " cannot be moved to the Recycle Bin here: " + kWhy +
+           ". It was left where it is.";
+  return std::string("These files cannot be moved to the Recycle Bin here (") + kWhy +
+         ") and were left where they are:" + SomeLines(paths);
 }
 
+namespace {
 // Deletes the listed file `path`; false when it stays. An empty `shellPath`
 // (the shell cannot reach the file here) leaves only the outright delete.
 bool DeleteFileAt(const std::string& path, const std::string& shellPath, bool recycle,
@@ -339,7 +335,7 @@ bool DeleteFileAt(const std::string& path, const std::string& shellPath, bool re
   op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
   // A file the Recycle Bin cannot take is not destroyed without a question.
   if (recycle) op.fFlags |= FOF_ALLOWUNDO | FOF_WANTNUKEWARNING;
-  return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted && !StillThere(path, listedFrom);
+  return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted && !StillListed(path, listedFrom);
 }
 }  // namespace
 
@@ -357,7 +353,7 @@ void DeleteItem(TDisplayItem& item, bool recycle, std::size_t listedFrom,
       ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != (item.Kind == ikFolder))
     return;
   if (item.Kind == ikFile) {
-    const std::string shellPath = win32::ShellOperationPath(disk->Path);
+    const std::string shellPath = ShellPathOf(disk->Path);
     if (shellPath.empty() && recycle) {
       refused.push_back(disk->Path);
       return;

@@ -70,6 +70,9 @@ void DeleteItem(TDisplayItem& item, bool recycle, std::size_t listedFrom,
                 std::vector<std::string>& refused);
 // The text naming files that cannot be moved to the Recycle Bin.
 std::string RecycleRefusalText(const std::vector<std::string>& paths);
+// At most a screenful of `lines`, each on a line of its own after a line
+// break and an indent, then how many more there are.
+std::string SomeLines(const std::vector<std::string>& lines);
 
 void RefreshTreeIcons(vcl::TTreeView& tree);
 void RefreshListIcons(vcl::TListView& list);

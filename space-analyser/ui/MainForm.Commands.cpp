@@ -71,19 +71,18 @@ void TMainForm::OpenListedFile(const std::string& path) {
   if (!win32::FindExactEntry(path, &fd, FScanDisk ? FScanDisk->ListedFrom() : 0) ||
       (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return;
-  // A name the plain path rules would change reaches the file only in the
-  // "\\?\" form, which only Wine's shell takes.
-  const bool altered = win32::PlainPathAltersNames(path);
-  std::string target = path;
-  if (altered) target = win32::ShellTakesExtendedPaths() ? win32::ExtendedPath(path) : "";
   ModalCommand modal(*this);  // the shell may ask for a program first
-  const bool opened = !target.empty() &&
-                      reinterpret_cast<INT_PTR>(ShellExecuteA(
-                          Handle(), "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
-  if (altered && !opened)
-    vcl::MessageDlg(
-        path + " cannot be opened: its name ends in a dot or a space, or is a device name.",
-        vcl::TMsgDlgType::Warning, vcl::mbOK);
+  // A name the plain path rules would change cannot be handed to the
+  // shell's open: Windows' takes no "\\?\" path, and Wine's reads one with
+  // those rules (it would start the program on "x\a.txt" for "x.\a.txt").
+  if (win32::PlainPathAltersNames(path)) {
+    vcl::MessageDlg(path +
+                        " cannot be opened in its program: a name in its path ends in a dot or a "
+                        "space, or is a device name.",
+                    vcl::TMsgDlgType::Warning, vcl::mbOK);
+    return;
+  }
+  ShellExecuteA(Handle(), "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TMainForm::SortListChange() {

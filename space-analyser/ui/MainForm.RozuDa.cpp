@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Dialogs.h"
 #include "space-analyser/engine/JunkFileSystem.h"
+#include "space-analyser/ui/DisplayFill.h"
 #include "space-analyser/ui/MainForm.h"
 #include "space-analyser/ui/RozuDaDlg.h"
 
@@ -29,16 +30,6 @@ void ReportLoadError(const std::string& fileName, const std::string& message) {
     DeleteFileA(fileName.c_str());
 }
 
-// Names at most a screenful of the lines, then how many more there are.
-std::string SomeLines(const std::vector<std::string>& lines) {
-  constexpr std::size_t kShown = 12;
-  std::string s;
-  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) s += "\r\n    " + lines[i];
-  if (lines.size() > kShown)
-    s += "\r\n    ... and " + std::to_string(lines.size() - kShown) + " more";
-  return s;
-}
-
 // Says which rules were not applied, which files stayed where they were or
 // were gone before their turn, and which Recycle Bin folders were left out.
 void ReportCleanUp(const TJunkReport& report) {
@@ -58,7 +49,7 @@ void ReportCleanUp(const TJunkReport& report) {
   for (const auto& part : parts) {
     if (part.lines.empty()) continue;
     if (!text.empty()) text += "\r\n\r\n";
-    text += part.heading + SomeLines(part.lines);
+    text += part.heading + display::SomeLines(part.lines);
   }
   if (!text.empty()) vcl::MessageDlg(text, vcl::TMsgDlgType::Warning, vcl::mbOK);
 }

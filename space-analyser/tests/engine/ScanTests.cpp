@@ -20,6 +20,7 @@
 #include "space-analyser/engine/ScanDiskTesting.h"
 #include "space-analyser/engine/SortDisplay.h"
 #include "space-analyser/tests/engine/AllocationFailure.h"
+#include "space-analyser/tests/engine/FixtureShare.h"
 #include "space-analyser/tests/engine/TestTrees.h"
 
 using namespace enginetest;
@@ -434,7 +435,8 @@ TEST_F(ScanTest, NamesThePlainPathRulesWouldChangeAreWalkedThemselves) {
   // Made from the Linux side, as a Java package folder installed on Linux
   // holds them: "apache." (4 files, 12,910 bytes, one in "sub.") beside
   // "apache" (3 files, 9,167 bytes), "a.txt." beside "a.txt". Also on the
-  // network drive, whose walk checks each folder's identity.
+  // network drive and through a share ("\\?\UNC\" paths), whose walks check
+  // each folder's identity.
   const char* make =
       "rm -rf dots && mkdir -p dots/apache dots/apache./sub. && cd dots && "
       "head -c 1000 /dev/zero > apache/a1 && head -c 3000 /dev/zero > apache/a2 && "
@@ -450,7 +452,8 @@ TEST_F(ScanTest, NamesThePlainPathRulesWouldChangeAreWalkedThemselves) {
         "apache\\a1", "apache\\a2", "apache\\a3"}},
       {"d*", {"apache.\\d1", "apache.\\d2", "apache.\\d3", "apache.\\sub.\\d4"}},
   };
-  for (const char* drive : {"T:\\", "N:\\"}) {
+  ASSERT_TRUE(MapShare("tolmsrv", "share", "N:\\"));
+  for (const char* drive : {"T:\\", "N:\\", "\\\\tolmsrv\\share\\"}) {
     ASSERT_TRUE(wintest::UnixShell(drive, make)) << drive;
     const std::string root = std::string(drive) + "dots";
     for (const Mask& m : masks) {
@@ -463,14 +466,22 @@ TEST_F(ScanTest, NamesThePlainPathRulesWouldChangeAreWalkedThemselves) {
     ScanFolder(root);
     const TDiskItem* apache = Find(scan.Root, "apache");
     const TDiskItem* dotted = Find(scan.Root, "apache.");
-    ASSERT_TRUE(apache && dotted);
+    const TDiskItem* sub = Find(dotted, "sub.");
+    const TDiskItem* file = Find(scan.Root, "a.txt.");
+    ASSERT_TRUE(apache && dotted && sub && file);
     EXPECT_EQ(apache->Total, 9167);
     EXPECT_EQ(dotted->Size, 12000);
     EXPECT_EQ(dotted->Total, 12910);
-    EXPECT_EQ(Find(dotted, "sub.")->Total, 910);
-    EXPECT_EQ(Find(scan.Root, "a.txt.")->Size, 2);
+    EXPECT_EQ(sub->Total, 910);
+    EXPECT_EQ(file->Size, 2);
     EXPECT_EQ(scan.FileCount, 9);
     EXPECT_EQ(scan.TotalBytes, 9167 + 12910 + 1 + 2);
+    EXPECT_EQ(sub->Path, root + "\\apache.\\sub.");
+    // A saved scan keeps the names and paths as the directory spells them.
+    scan.SaveToFile("C:\\dots.cdl");
+    TScanDisk back;
+    back.LoadFromFile("C:\\dots.cdl");
+    EXPECT_EQ(Dump(back), Dump(scan));
     wintest::UnixShell(drive, "rm -rf dots");
   }
 }

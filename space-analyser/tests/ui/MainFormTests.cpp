@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -14,12 +15,14 @@
 #include "platform/vcl/tests/MenuLookCheck.h"
 #include "platform/win32/testing/ScreenLook.h"
 #include "platform/win32/testing/WineTest.h"
+#include "space-analyser/engine/ListedEntry.h"
 #include "space-analyser/shell/SettingsStore.h"
 #include "space-analyser/tests/ui/UiTestSupport.h"
 #include "space-analyser/ui/DisplayFill.h"
 
 using namespace uitest;
 using Strings = std::vector<std::string>;
+using Box = wintest::MessageBoxCatcher::Box;
 
 namespace {
 
@@ -485,19 +488,24 @@ class ExactNames : public MainWindow {
     ASSERT_TRUE(WaitForStatus({"Ready"}));
   }
   void TearDown() override {
+    ListedEntryTesting::ShellRefusesExtendedPaths = false;
     MainWindow::TearDown();
     wintest::UnixShell("S:\\", "rm -rf dp");
   }
-  // Chooses Edit > Delete (recycle) or Delete Outright on the row `name`
-  // alone and confirms.
-  void DeleteRow(const std::string& name, bool recycle) {
-    int row = Row(name);
-    ASSERT_GE(row, 0) << name;
-    for (int i = 0; i < MainForm->ListView->Count(); ++i)
-      MainForm->ListView->SetSelected(i, i == row);
+  // Chooses Edit > Delete (recycle) or Delete Outright on the rows `names`
+  // alone and confirms; the boxes shown, the question first.
+  std::vector<Box> DeleteRows(const Strings& names, bool recycle) {
+    for (int i = 0; i < MainForm->ListView->Count(); ++i) {
+      const std::string text = MainForm->ListView->ItemText(i);
+      MainForm->ListView->SetSelected(i, std::find(names.begin(), names.end(), text) != names.end());
+    }
     wintest::MessageBoxCatcher catcher;
     ChooseMenu(recycle ? MainForm->EditDeleteMenuItem : MainForm->EditDeleteOutrightMenuItem);
-    EXPECT_EQ(catcher.Boxes().size(), 1u) << name;  // the question alone
+    return catcher.Boxes();
+  }
+  void DeleteRow(const std::string& name, bool recycle) {
+    ASSERT_GE(Row(name), 0) << name;
+    EXPECT_EQ(DeleteRows({name}, recycle).size(), 1u) << name;  // the question alone
   }
   bool Marked(const std::string& name) {
     int row = Row(name);
@@ -553,6 +561,117 @@ TEST_F(ExactNames, AnEntryRenamedToACaseNamesakeIsGoneAndNothingIsTouched) {
     EXPECT_TRUE(TrashFiles().empty());
     EXPECT_FALSE(Marked(c.row));  // as a file another program removed
   }
+}
+
+TEST_F(ExactNames, WhereTheShellTakesNoExtendedPathsRecyclingIsRefusedByName) {
+  // Windows' shell takes no "\\?\" path: a file only such a path reaches
+  // stays where it is and is named, and nothing goes in its place. Deleting
+  // outright needs no shell.
+  ListedEntryTesting::ShellRefusesExtendedPaths = true;
+  const std::string why = "a name in its path ends in a dot or a space, or is a device name";
+  std::vector<Box> boxes = DeleteRows({"b.txt."}, true);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "S:\\dp\\b.txt. cannot be moved to the Recycle Bin here: " + why +
+                               ". It was left where it is.");
+  boxes = DeleteRows({"a.txt.", "x.", "b.txt"}, true);
+  ASSERT_EQ(boxes.size(), 2u);
+  const std::string heading = "These files cannot be moved to the Recycle Bin here (" + why +
+                              ") and were left where they are:";
+  ASSERT_EQ(boxes[1].text.substr(0, heading.size()), heading);
+  std::set<std::string> named;
+  const std::string sep = "\r\n    ";
+  for (std::size_t at = heading.size(); at < boxes[1].text.size();) {
+    EXPECT_EQ(boxes[1].text.compare(at, sep.size(), sep), 0) << boxes[1].text;
+    const std::size_t end = std::min(boxes[1].text.find(sep, at + 1), boxes[1].text.size());
+    named.insert(boxes[1].text.substr(at + sep.size(), end - at - sep.size()));
+    at = end;
+  }
+  EXPECT_EQ(named, (std::set<std::string>{"S:\\dp\\a.txt.", "S:\\dp\\x.\\a.txt"}));
+  for (const char* kept : {"a.txt.", "b.txt.", "x.\\a.txt", "a.txt", "x\\a.txt"})
+    EXPECT_TRUE(ExistsExactly(std::string("S:\\dp\\") + kept)) << kept;
+  EXPECT_EQ(TrashFiles(), std::set<std::string>{"b.txt"});
+  EXPECT_TRUE(Marked("b.txt"));
+  for (const char* stayed : {"a.txt.", "b.txt.", "x."}) EXPECT_FALSE(Marked(stayed)) << stayed;
+
+  DeleteRow("a.txt.", false);
+  DeleteRow("x.", false);
+  for (const char* gone : {"a.txt.", "x.\\a.txt", "x."})
+    EXPECT_FALSE(ExistsExactly(std::string("S:\\dp\\") + gone)) << gone;
+  for (const char* kept : {"a.txt", "x\\a.txt"})
+    EXPECT_TRUE(ExistsExactly(std::string("S:\\dp\\") + kept)) << kept;
+  EXPECT_TRUE(Marked("a.txt.") && Marked("x."));
+  EXPECT_EQ(TrashFiles(), std::set<std::string>{"b.txt"});
+}
+
+// S:\op: files of a type whose program (cmd's "type") adds the file's
+// bytes to C:\opened.out, beside namesakes the plain path rules would reach.
+class OpenExact : public MainWindow {
+ protected:
+  void SetUp() override {
+    MainWindow::SetUp();
+    SetClass(".tolmopen", "tolmopen.file");
+    SetClass("tolmopen.file\\shell\\open\\command",
+             "C:\\windows\\system32\\cmd.exe /c type \"%1\" >> C:\\opened.out");
+    DeleteFileA(kOpened);
+    wintest::UnixShell("S:\\", "rm -rf op");
+    ASSERT_TRUE(wintest::MakeDirs("S:\\op"));
+    ASSERT_TRUE(wintest::UnixShell(
+        "S:\\op", "mkdir x x. && printf 5 > x/c.tolmopen && printf 66 > x./c.tolmopen && "
+                   "printf 7 > d.tolmopen && printf 88 > d.tolmopen. && printf 9 > e.tolmopen"));
+    StartProgram({"/s", "S:\\op"});
+    ASSERT_TRUE(WaitForStatus({"Ready"}));
+  }
+  void TearDown() override {
+    MainWindow::TearDown();
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, "tolmopen.file");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".tolmopen");
+    wintest::UnixShell("S:\\", "rm -rf op");
+  }
+  static void SetClass(const char* key, const std::string& value) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(k);
+  }
+  // Chooses Edit > Open on the row `name` alone; the boxes shown.
+  std::vector<Box> OpenRow(const std::string& name) {
+    const int row = Row(name);
+    EXPECT_GE(row, 0) << name;
+    for (int i = 0; i < MainForm->ListView->Count(); ++i)
+      MainForm->ListView->SetSelected(i, i == row);
+    wintest::MessageBoxCatcher catcher;
+    ChooseMenu(MainForm->EditRunMenuItem);
+    return catcher.Boxes();
+  }
+  static constexpr const char* kOpened = "C:\\opened.out";
+};
+
+TEST_F(OpenExact, TheProgramGetsTheListedFileOrTheUserIsToldItCannot) {
+  const std::string why =
+      " cannot be opened in its program: a name in its path ends in a dot or a space, or is a "
+      "device name.";
+  // Renamed by another program after the scan: gone, as a removed file is;
+  // "E.tolmopen" is not opened in its place.
+  ASSERT_TRUE(wintest::UnixShell("S:\\op", "mv e.tolmopen E.tolmopen"));
+  EXPECT_TRUE(OpenRow("e.tolmopen").empty());
+  // The shell's open reads every path with the plain rules (Wine's also a
+  // "\\?\" one): files only such a path reaches are named, and their
+  // namesakes "d.tolmopen" and "x\c.tolmopen" are not opened instead.
+  std::vector<Box> boxes = OpenRow("d.tolmopen.");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "S:\\op\\d.tolmopen." + why);
+  MainForm->TreeView->Select(TreeNodeNamed("x. ("));
+  boxes = OpenRow("c.tolmopen");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "S:\\op\\x.\\c.tolmopen" + why);
+  // A plain name opens in its program.
+  MainForm->TreeView->Select(TreeNodeNamed("x ("));
+  EXPECT_TRUE(OpenRow("c.tolmopen").empty());
+  EXPECT_TRUE(wintest::PumpUntil([] { return !wintest::ReadFileBytes(kOpened).empty(); }, 15000));
+  wintest::PumpFor(1500);  // a program started on any other file has written by now
+  EXPECT_EQ(wintest::ReadFileBytes(kOpened), "5");
 }
 
 TEST_F(MainWindow, ClosingWhileTheDeleteQuestionIsUpClosesAfterTheCommand) {

@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "platform/vcl/tests/MenuLookCheck.h"
-#include "platform/win32/ExactPath.h"
 #include "platform/win32/testing/ScreenLook.h"
 #include "platform/win32/testing/WineTest.h"
 #include "space-analyser/engine/DateTime.h"
 #include "space-analyser/engine/FormatSettings.h"
 #include "space-analyser/engine/JunkFileSystem.h"
+#include "space-analyser/engine/ListedEntry.h"
+#include "space-analyser/tests/engine/FixtureShare.h"
 #include "space-analyser/tests/engine/TestTrees.h"
 #include "space-analyser/tests/ui/UiTestSupport.h"
 
@@ -88,7 +89,10 @@ class RozuDa : public ::testing::Test {
     ForgetState();
     ClearTrash();
   }
-  void TearDown() override { EndProgram(); }
+  void TearDown() override {
+    EndProgram();
+    ListedEntryTesting::ShellRefusesExtendedPaths = false;
+  }
 
   // The fixture tree; `files` are the paths (below S:\) of every file made.
   void MakeTree() {
@@ -205,41 +209,41 @@ TEST_F(RozuDa, NamesThePathRulesWouldShortenGoThemselvesOrStayAndTheirNamesakesS
   // the excluded hidden and read-only files of those names. Wine's shell
   // takes the "\\?\" form, which reaches them; Windows' shell does not,
   // and there they stay and are named.
-  wintest::RemoveTree("S:\\j\\ends");
-  ASSERT_TRUE(wintest::MakeDirs("S:\\j\\ends"));
-  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\ends\\a.log", 10));
-  SetFileAttributesA("S:\\j\\ends\\a.log", FILE_ATTRIBUTE_HIDDEN);
-  ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\ends\\b.log", 10));
-  SetFileAttributesA("S:\\j\\ends\\b.log", FILE_ATTRIBUTE_READONLY);
-  for (const wchar_t* odd : {L"\\\\?\\S:\\j\\ends\\a.log.", L"\\\\?\\S:\\j\\ends\\b.log "}) {
-    HANDLE h = CreateFileW(odd, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    CloseHandle(h);
+  for (const bool shellRefuses : {false, true}) {
+    SCOPED_TRACE(shellRefuses ? "a shell that refuses \\?\ paths" : "Wine's shell");
+    ListedEntryTesting::ShellRefusesExtendedPaths = shellRefuses;
+    ClearTrash();
+    wintest::UnixShell("S:\\", "rm -rf j/ends");
+    ASSERT_TRUE(wintest::MakeDirs("S:\\j\\ends"));
+    ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\ends\\a.log", 10));
+    SetFileAttributesA("S:\\j\\ends\\a.log", FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_TRUE(wintest::WriteFileOfSize("S:\\j\\ends\\b.log", 10));
+    SetFileAttributesA("S:\\j\\ends\\b.log", FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(wintest::UnixShell("S:\\j\\ends", "printf 1 > a.log. && printf 2 > 'b.log '"));
+    TJunkList list;
+    AddRule(list, "S:\\j\\ends", "*");
+    list.SaveToFile(TMainForm::JunkFileName());
+    StartProgram();
+    wintest::MessageBoxCatcher boxes;
+    boxes.QueueAnswer(IDYES);
+    ChooseMenu(MainForm->RozuDaApplyNowMenuItem);
+    EndProgram();
+    EXPECT_TRUE(ExistsExactly("S:\\j\\ends\\a.log"));
+    EXPECT_TRUE(ExistsExactly("S:\\j\\ends\\b.log"));
+    const std::set<std::string> recycled = {"a.log.", "b.log "};
+    EXPECT_EQ(TrashFiles(), shellRefuses ? std::set<std::string>() : recycled);
+    for (const char* odd : {"S:\\j\\ends\\a.log.", "S:\\j\\ends\\b.log "})
+      EXPECT_EQ(ExistsExactly(odd), shellRefuses) << odd;
+    if (!shellRefuses) {
+      EXPECT_EQ(boxes.Boxes().size(), 1u);  // the question alone
+    } else {
+      ASSERT_EQ(boxes.Boxes().size(), 2u);
+      EXPECT_EQ(boxes.Boxes()[1].text,
+                "These files could not be sent to the Recycle Bin and were left where they "
+                "are:\r\n    S:\\j\\ends\\a.log.\r\n    S:\\j\\ends\\b.log ");
+    }
   }
-  TJunkList list;
-  AddRule(list, "S:\\j\\ends", "*");
-  list.SaveToFile(TMainForm::JunkFileName());
-  StartProgram();
-  wintest::MessageBoxCatcher boxes;
-  boxes.QueueAnswer(IDYES);
-  ChooseMenu(MainForm->RozuDaApplyNowMenuItem);
-  EXPECT_TRUE(ExistsExactly("S:\\j\\ends\\a.log"));
-  EXPECT_TRUE(ExistsExactly("S:\\j\\ends\\b.log"));
-  const bool reached = win32::ShellTakesExtendedPaths();
-  const std::set<std::string> recycled = {"a.log.", "b.log "};
-  EXPECT_EQ(TrashFiles(), reached ? recycled : std::set<std::string>());
-  for (const char* odd : {"S:\\j\\ends\\a.log.", "S:\\j\\ends\\b.log "})
-    EXPECT_EQ(ExistsExactly(odd), !reached) << odd;
-  if (reached) {
-    EXPECT_EQ(boxes.Boxes().size(), 1u);  // the question alone
-  } else {
-    ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_EQ(boxes.Boxes()[1].text,
-              "These files could not be sent to the Recycle Bin and were left where they are:\r\n"
-              "    S:\\j\\ends\\a.log.\r\n    S:\\j\\ends\\b.log ");
-  }
-  for (const wchar_t* odd : {L"\\\\?\\S:\\j\\ends\\a.log.", L"\\\\?\\S:\\j\\ends\\b.log "})
-    DeleteFileW(odd);
+  wintest::UnixShell("S:\\", "rm -rf j/ends");
 }
 
 TEST_F(RozuDa, ADriveRootAsLetterAndColonWalksTheWholeDrive) {
@@ -343,24 +347,30 @@ TEST_F(RozuDa, AFileRemovedAfterTheListingIsReportedGoneNotLeftInPlace) {
 
 TEST_F(RozuDa, AWholeDriveRuleWalksDottedFoldersThemselvesAndLeavesOnlyTheRootsBin) {
   // Made from the Linux side: "jobs." beside "jobs", and an ordinary folder
-  // "$Recycle.Bin." beside the root's Recycle Bin.
+  // "$Recycle.Bin." beside the root's Recycle Bin; on the drive and through
+  // a share of it ("\\?\UNC\" paths).
   wintest::RemoveTree(kRoot);
-  ASSERT_TRUE(wintest::UnixShell(
-      "S:\\",
-      "rm -rf jobs jobs. '$Recycle.Bin' '$Recycle.Bin.' && mkdir -p jobs jobs. "
-      "'$Recycle.Bin/S-1' '$Recycle.Bin.' && printf 1 > jobs/a.old && printf 22 > jobs./b.old && "
-      "printf 333 > '$Recycle.Bin/S-1/old.old' && printf 4444 > '$Recycle.Bin./c.old'"));
-  TJunkList list;
-  AddRule(list, "S:", "*.old");
-  TWin32JunkFileSystem fs;
-  TJunkReport report = list.RunAll(fs);
-  EXPECT_EQ(TrashFiles(), (std::set<std::string>{"a.old", "b.old", "c.old"}));
-  EXPECT_EQ(report.RecycledFiles, 3);
-  EXPECT_TRUE(report.StayedFiles.empty() && report.GoneFiles.empty());
-  EXPECT_TRUE(ExistsExactly("S:\\$Recycle.Bin\\S-1\\old.old"));
-  EXPECT_EQ(report.RecycleBinFolders, Strings{"S:\\$Recycle.Bin"});
-  for (const char* folder : {"S:\\jobs", "S:\\jobs.", "S:\\$Recycle.Bin."})
-    EXPECT_TRUE(ExistsExactly(folder)) << folder;  // folders stay
+  ASSERT_TRUE(enginetest::MapShare("tolmsrv", "share", "S:\\"));
+  for (const std::string root : {"S:", "\\\\tolmsrv\\share"}) {
+    SCOPED_TRACE(root);
+    ClearTrash();
+    ASSERT_TRUE(wintest::UnixShell(
+        "S:\\",
+        "rm -rf jobs jobs. '$Recycle.Bin' '$Recycle.Bin.' && mkdir -p jobs jobs. "
+        "'$Recycle.Bin/S-1' '$Recycle.Bin.' && printf 1 > jobs/a.old && printf 22 > jobs./b.old && "
+        "printf 333 > '$Recycle.Bin/S-1/old.old' && printf 4444 > '$Recycle.Bin./c.old'"));
+    TJunkList list;
+    AddRule(list, root, "*.old");
+    TWin32JunkFileSystem fs;
+    TJunkReport report = list.RunAll(fs);
+    EXPECT_EQ(TrashFiles(), (std::set<std::string>{"a.old", "b.old", "c.old"}));
+    EXPECT_EQ(report.RecycledFiles, 3);
+    EXPECT_TRUE(report.StayedFiles.empty() && report.GoneFiles.empty());
+    EXPECT_TRUE(ExistsExactly(root + "\\$Recycle.Bin\\S-1\\old.old"));
+    EXPECT_EQ(report.RecycleBinFolders, Strings{root + "\\$Recycle.Bin"});
+    for (const char* folder : {"\\jobs", "\\jobs.", "\\$Recycle.Bin."})
+      EXPECT_TRUE(ExistsExactly(root + folder)) << folder;  // folders stay
+  }
   wintest::UnixShell("S:\\", "rm -rf jobs jobs. '$Recycle.Bin' '$Recycle.Bin.'");
 }
 

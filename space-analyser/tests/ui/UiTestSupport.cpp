@@ -136,9 +136,10 @@ std::set<std::string> TrashFiles() {
   return names;
 }
 
-// From the host side: names such as "a.txt." are removed themselves.
+// From the host side: names such as "a.txt." are removed themselves. The
+// trash need not be there yet.
 void ClearTrash() {
-  wintest::UnixShell(HostFolder("XDG_DATA_HOME") + "\\Trash", "rm -rf files/* info/*");
+  wintest::UnixShell(HostFolder("XDG_DATA_HOME"), "rm -rf Trash/files/* Trash/info/*");
 }
 
 std::vector<std::string> ListColumn(vcl::TListView* list, int col) {

@@ -3,9 +3,12 @@
 // radio button of a window (its pages included) measured in the control's
 // own font against its client area, as the control draws it. Word-wrapping
 // statics count the lines DrawText breaks the text into; statics without
-// word wrap and buttons the text's single-line width.
+// word wrap and buttons the text's single-line width. A group box's title is
+// read off the box's own drawing.
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,96 @@ inline int ButtonBoxWidth(HDC dc) {
   INT zero = 0;
   ::GetCharWidth32A(dc, '0', '0', &zero);
   return 12 * ::GetDeviceCaps(dc, LOGPIXELSX) / 96 + 1 + zero / 2;
+}
+
+inline std::string Described(HWND control, const char* text) {
+  return "id " + std::to_string(::GetDlgCtrlID(control)) + " \"" + text + "\"";
+}
+
+// A control's client area as the control draws it into a bitmap prefilled
+// with a colour it never uses (WM_PRINTCLIENT): what is not `kBlank` is the
+// control's own drawing.
+class Printed {
+ public:
+  static constexpr COLORREF kBlank = RGB(255, 0, 255);
+
+  explicit Printed(HWND control) {
+    ::GetClientRect(control, &client_);
+    HDC screen = ::GetDC(control);
+    dc_ = ::CreateCompatibleDC(screen);
+    bitmap_ = ::CreateCompatibleBitmap(screen, client_.right, client_.bottom);
+    ::ReleaseDC(control, screen);
+    old_ = ::SelectObject(dc_, bitmap_);
+    HBRUSH blank = ::CreateSolidBrush(kBlank);
+    ::FillRect(dc_, &client_, blank);
+    ::DeleteObject(blank);
+    ::SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+  }
+  ~Printed() {
+    ::SelectObject(dc_, old_);
+    ::DeleteObject(bitmap_);
+    ::DeleteDC(dc_);
+  }
+  Printed(const Printed&) = delete;
+  Printed& operator=(const Printed&) = delete;
+
+  int Width() const { return client_.right; }
+  int Height() const { return client_.bottom; }
+  COLORREF At(int x, int y) const { return ::GetPixel(dc_, x, y); }
+
+ private:
+  RECT client_ = {};
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+// A group box clears its frame's top line behind the title and draws the
+// title there. The title shows whole when the line resumes before the
+// frame's right edge and at least one clear column lies between the title's
+// last ink and the line: a title that draws wider than the cleared gap (a
+// font whose glyphs draw wider than they measure) touches the line or is
+// cut by it. Read off the box's own drawing.
+inline std::string CutGroupTitle(HWND group, const char* text) {
+  const Printed box(group);
+  if (box.Width() < 8) return Described(group, text) + ": no room";
+  HDC dc = ::GetDC(group);
+  HGDIOBJ old =
+      ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(group, WM_GETFONT, 0, 0)));
+  TEXTMETRICA tm = {};
+  ::GetTextMetricsA(dc, &tm);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(group, dc);
+  const int band = std::min<int>(tm.tmHeight, box.Height());
+  // The top line is the first row drawn at the right end, inside the
+  // frame's right edge lines.
+  const int probe = box.Width() - 3;
+  int line = 0;
+  while (line < band && box.At(probe, line) == Printed::kBlank) ++line;
+  const COLORREF lineColour = line < band ? box.At(probe, line) : Printed::kBlank;
+  if (lineColour != ::GetSysColor(COLOR_BTNSHADOW))
+    return Described(group, text) + ": the title runs into the frame's right edge";
+  // Where the line resumes after the title: from there on the row is line.
+  int resumes = probe + 1;
+  while (resumes > 0 && box.At(resumes - 1, line) == lineColour) --resumes;
+  // The title's background is the colour most of the band left of there
+  // shows (inside the left corner's lines); its ink any other colour.
+  std::map<COLORREF, int> counts;
+  for (int x = 2; x < resumes; ++x)
+    for (int y = 0; y < band; ++y) ++counts[box.At(x, y)];
+  COLORREF background = Printed::kBlank;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (colour != Printed::kBlank && n > most) most = n, background = colour;
+  int lastInk = -1;
+  for (int x = 2; x < resumes; ++x)
+    for (int y = 0; y < band; ++y) {
+      const COLORREF c = box.At(x, y);
+      if (c != Printed::kBlank && c != background && !(y == line && c == lineColour)) lastInk = x;
+    }
+  if (lastInk < resumes - 1) return "";
+  return Described(group, text) + ": title drawn to x " + std::to_string(lastInk) +
+         ", frame line resumes at x " + std::to_string(resumes);
 }
 
 // "id 1084 "text": needs 171 x 13, has 167 x 13" for a cut text; empty when it fits.
@@ -39,6 +132,10 @@ inline std::string CutText(HWND control) {
     else
       return "";  // pictures, frames, owner-drawn
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+  } else if ((style & BS_TYPEMASK) == BS_GROUPBOX) {
+    char text[1024];
+    if (::GetWindowTextA(control, text, sizeof text) == 0) return "";
+    return CutGroupTitle(control, text);
   } else {
     const LONG type = style & BS_TYPEMASK;
     if (type != BS_CHECKBOX && type != BS_AUTOCHECKBOX && type != BS_RADIOBUTTON &&
@@ -69,9 +166,9 @@ inline std::string CutText(HWND control) {
   // the lines below its control's height.
   const bool lost = (format & DT_WORDBREAK) && need.bottom > client.bottom;
   if (needW <= client.right && !lost) return "";
-  return "id " + std::to_string(::GetDlgCtrlID(control)) + " \"" + text + "\": needs " +
-         std::to_string(needW) + " x " + std::to_string(need.bottom) + ", has " +
-         std::to_string(client.right) + " x " + std::to_string(client.bottom);
+  return Described(control, text) + ": needs " + std::to_string(needW) + " x " +
+         std::to_string(need.bottom) + ", has " + std::to_string(client.right) + " x " +
+         std::to_string(client.bottom);
 }
 
 inline BOOL CALLBACK AddCutText(HWND control, LPARAM cut) {

@@ -24,6 +24,7 @@
 #include "disk-reporter/volumes/VolumeList.h"
 #include "disk-reporter/tests/win/FixtureDrives.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
+#include "disk-reporter/tests/win/PointerRest.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The Disk Analysis window on fixture drives: K: (fixed "DATA", the tree
@@ -769,8 +770,7 @@ TEST_F(AnalysisWindow, ClickOnAVolumeRowOpensItsWindow) {
   s_title.clear();
   POINT row = {300, 40 + 20 * 1 + 5};  // the second row: L:
   ClientToScreen(main->m_hWnd, &row);
-  SetCursorPos(row.x, row.y);
-  ASSERT_TRUE(wintest::PumpUntil([&] { return main->HoverTicks() == 4; }, 2000));
+  ASSERT_TRUE(pointer::RestUntil(row, [&] { return main->HoverTicks() == 4; }, 2000));
   // While the modal window runs, a thread timer reads it and closes it.
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadAndCloseAnalysis);
   main->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(300, 65));
@@ -918,20 +918,24 @@ TEST_F(AnalysisWindow, KeyboardUpAndRefreshLeaveNoUnderlineBehind) {
     SCOPED_TRACE(c.name);
     DWORD settled = 0;
     int scans = 0;
+    POINT rest = {};  // where the mouse rests, in screen pixels
     RunModal("K:\\", {
         [](CAnalysisDialog& d) {  // down into Wide\ (line 1)
           HoverLine(d, 1);
           Click(d, WM_LBUTTONUP);
           return true;
         },
-        [](CAnalysisDialog& d) {
+        [&](CAnalysisDialog& d) {
           EXPECT_EQ(std::string(d.CurrentPath()), "K:\\Wide\\");
-          const POINT p = HoverScreenPoint(d.m_hWnd, 100, 34 + 18 * 15 + 9);
+          rest = HoverScreenPoint(d.m_hWnd, 100, 34 + 18 * 15 + 9);
           SetForegroundWindow(d.m_hWnd);
-          SetCursorPos(p.x, p.y);
+          SetCursorPos(rest.x, rest.y);
           return true;
         },
-        [](CAnalysisDialog& d) { return d.HoveredLine() == 15; },  // the window's own ticks
+        [&](CAnalysisDialog& d) {  // the window's own ticks
+          if (!pointer::ReportedAt(rest)) SetCursorPos(rest.x, rest.y);
+          return d.HoveredLine() == 15;
+        },
         [&](CAnalysisDialog& d) {
           EXPECT_EQ(UnderlinedLines(d.m_hWnd), std::vector<int>{15});
           scans = d.Scans();

@@ -16,6 +16,7 @@
 #include "disk-reporter/tests/win/FixtureDrives.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
+#include "disk-reporter/tests/win/PointerRest.h"
 #include "disk-reporter/tests/win/TextFit.h"
 #include "platform/win32/testing/WineTest.h"
 
@@ -291,8 +292,7 @@ TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
   wintest::PumpFor(100);
   POINT p = {300, 40 + 20 + 5};  // row 1, client coordinates
   ClientToScreen(wnd, &p);
-  SetCursorPos(p.x, p.y);
-  ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverTicks() == 4; }, 2000));
+  ASSERT_TRUE(pointer::RestUntil(p, [&] { return dlg->HoverTicks() == 4; }, 2000));
   EXPECT_EQ(dlg->HoverRowY(), 54);
   // The frame: (67, rowY + 3), 437 x 20 in client pixels.
   const int frameTop = 54 + 3;
@@ -303,8 +303,7 @@ TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
   EXPECT_TRUE(wintest::SaveWindowShot(wnd, "corvanite-hover"));
   POINT away = {5, 5};
   ClientToScreen(wnd, &away);
-  SetCursorPos(away.x, away.y);
-  ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverRowY() == 0; }, 2000));
+  ASSERT_TRUE(pointer::RestUntil(away, [&] { return dlg->HoverRowY() == 0; }, 2000));
   // All four sides are background again, the colour the row area is painted with.
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const POINT sides[] = {{100, frameTop}, {480, frameTop}, {100, frameTop + 19}, {480, frameTop + 19},
@@ -476,10 +475,8 @@ void ExerciseMainWindow() {
   POINT row = {300, 45}, away = {5, 5};
   ClientToScreen(wnd, &row);
   ClientToScreen(wnd, &away);
-  SetCursorPos(row.x, row.y);
-  wintest::PumpUntil([&] { return dlg->HoverTicks() == 4; }, 1000);
-  SetCursorPos(away.x, away.y);
-  wintest::PumpUntil([&] { return dlg->HoverRowY() == 0; }, 1000);
+  pointer::RestUntil(row, [&] { return dlg->HoverTicks() == 4; }, 1000);
+  pointer::RestUntil(away, [&] { return dlg->HoverRowY() == 0; }, 1000);
   dlg->DestroyWindow();
   dlg.reset();
   wintest::PumpFor(50);

@@ -50,6 +50,11 @@ endmacro()
 # one executable and a one-line .rc that embeds it; <out var> names the .rc.
 function(suite_manifest_rc target app out)
   set(SUITE_APP_NAME ${app})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(SUITE_MANIFEST_ARCH amd64)
+  else()
+    set(SUITE_MANIFEST_ARCH x86)
+  endif()
   configure_file(${SUITE_ROOT}/cmake/app.manifest.in
                  ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest @ONLY)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc

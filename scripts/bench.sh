@@ -5,7 +5,12 @@
 # for its small form (used by the test command so the benchmarks keep working).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-dir=build/windows/bench
+# The 64-bit build where the host runs no 32-bit code (see test.sh).
+dir=build/${SUITE_WIN_PRESET:-windows}/bench
+if [ -z "${SUITE_WIN_PRESET:-}" ]; then
+  . scripts/wine-arch.sh
+  suite_host_runs_i386 || dir=build/windows64/bench
+fi
 args=()
 [ "${1:-}" = "--quick" ] && { args+=(--quick); shift; }
 status=0

@@ -12,19 +12,29 @@ root=$(pwd)
 scripts/setup.sh
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$(nproc)"
+# A host that runs no 32-bit code starts the 64-bit build of the same code.
+. scripts/wine-arch.sh
+preset=windows
+if ! suite_host_runs_i386; then
+  preset=windows64
+  cmake --preset windows64 >/dev/null
+  cmake --build --preset windows64 -j"$(nproc)"
+fi
 
 prog=${1:-tolm}
 [ $# -gt 0 ] && shift
-exe=$root/build/windows/bin/$prog.exe
+exe=$root/build/$preset/bin/$prog.exe
 if [ ! -f "$exe" ]; then
-  echo "run: no program $prog (built: $(cd build/windows/bin && ls *.exe | tr '\n' ' '))" >&2
+  echo "run: no program $prog (built: $(cd build/$preset/bin && ls *.exe | tr '\n' ' '))" >&2
   exit 1
 fi
 
-export WINEPREFIX=${WINEPREFIX:-$root/build/run-prefix}
-export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+suite_wine_arch "$exe"
+wine() { "$SUITE_WINE" "$@"; }
+export WINEPREFIX=${WINEPREFIX:-$root/build/run-prefix-$WINEARCH}
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  DISPLAY= wineboot -i >/dev/null 2>&1 || true
+  DISPLAY= wine wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
 fi
 # Debian's Wine finds its own fonts (Tahoma, MS Sans Serif, Marlett) only here.
@@ -33,7 +43,7 @@ cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/nu
 # Programs look for their side files (lumibar's alarm sound) beside themselves.
 cd "$(dirname "$exe")"
 if [ -n "${DISPLAY:-}" ]; then
-  exec wine "$exe" "$@"
+  exec "$SUITE_WINE" "$exe" "$@"
 fi
 
 shot=${SUITE_SCREENSHOT:-$root/build/screenshot-$prog.png}

@@ -8,7 +8,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok install
 
 pkgs=(cmake make g++ clang libclang-rt-14-dev googletest
       mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-      wine wine32:i386 xvfb xauth x11-utils x11-apps imagemagick xdotool
+      wine wine32:i386 wine64 g++-mingw-w64-x86-64-posix xvfb xauth x11-utils x11-apps imagemagick xdotool
       ghostscript file)
 for p in "${pkgs[@]}"; do
   have_pkg "$p" || need+=("$p")

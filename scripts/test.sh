@@ -13,13 +13,25 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
+# The Windows tests run the 32-bit programs under 32-bit Wine. A host that
+# runs no 32-bit code (its kernel's IA-32 emulation off) cannot start them:
+# there the same code is built for 64-bit Windows and tested under wine64.
+. scripts/wine-arch.sh
+winpreset=windows
+if ! suite_host_runs_i386; then
+  winpreset=windows64
+  echo "test: this host runs no 32-bit code; the Windows tests use the 64-bit build"
+  cmake --preset windows64 >/dev/null
+  cmake --build --preset windows64 -j"$jobs"
+fi
+export SUITE_WIN_PRESET=$winpreset
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 ctest --preset native -j"$jobs" 2>&1 | tee -a "$log" || status=1
 # Every Windows test starts its own Xvfb, so windows of parallel tests never meet.
-env -u DISPLAY -u WAYLAND_DISPLAY ctest --preset windows -j"$jobs" 2>&1 | tee -a "$log" || status=1
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --preset "$winpreset" -j"$jobs" 2>&1 | tee -a "$log" || status=1
 
 if [ -x scripts/bench.sh ]; then
   scripts/bench.sh --quick || status=1

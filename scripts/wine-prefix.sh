@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# wine-prefix.sh TEMPLATE_DIR
-# Makes (once) a booted 32-bit Wine prefix to copy test prefixes from.
+# wine-prefix.sh TEMPLATE_DIR [ARCH]
+# Makes (once) a booted Wine prefix (ARCH win32, the default, or win64) to
+# copy test prefixes from.
 # Concurrent callers wait on a lock; the finished template holds a stamp file
 # naming its make-up (an older template is made again).
 set -euo pipefail
 stamp=2
 template=$1
+arch=${2:-win32}
+if [ "$arch" = win64 ]; then wine=$(command -v wine64 || echo /usr/lib/wine/wine64); else wine=wine; fi
 mkdir -p "$(dirname "$template")"
 exec 9>"$template.lock"
 flock 9
-if [ "$(cat "$template/.suite-ready" 2>/dev/null)" != "$stamp" ]; then
+if [ "$(cat "$template/.suite-ready" 2>/dev/null)" != "$stamp $arch" ]; then
   rm -rf "$template"
   home=$(mktemp -d)
-  WINEARCH=win32 WINEPREFIX="$template" WINEDEBUG=-all HOME="$home" \
-    WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= wineboot -i >/dev/null 2>&1 || true
+  WINEARCH=$arch WINEPREFIX="$template" WINEDEBUG=-all HOME="$home" \
+    WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= "$wine" wineboot -i >/dev/null 2>&1 || true
   WINEPREFIX="$template" wineserver -w || true
   [ -f "$template/system.reg" ] || { echo "wine-prefix: wineboot failed" >&2; exit 1; }
   rm -f "$template/dosdevices/z:"
@@ -31,8 +34,8 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
 "Default"="1280x1024"
 REG
-  WINEARCH=win32 WINEPREFIX="$template" WINEDEBUG=-all HOME="$home" DISPLAY= \
-    wine regedit /S 'C:\desktop.reg' >/dev/null 2>&1 || true
+  WINEARCH=$arch WINEPREFIX="$template" WINEDEBUG=-all HOME="$home" DISPLAY= \
+    "$wine" regedit /S 'C:\desktop.reg' >/dev/null 2>&1 || true
   WINEPREFIX="$template" wineserver -w || true
   rm -f "$template/drive_c/desktop.reg"
   # The profile's folders (Desktop, Documents, ...) are links into the boot's
@@ -44,5 +47,5 @@ REG
     fi
   done
   rm -rf "$home"
-  echo "$stamp" > "$template/.suite-ready"
+  echo "$stamp $arch" > "$template/.suite-ready"
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # wine-test.sh PROGRAM.exe [ARGS...]
 # Runs one Windows test executable under Wine in a throw-away prefix:
-#  - the prefix is a copy of a booted template (WINEARCH=win32) with no z: drive;
+#  - the prefix is a copy of a booted template (WINEARCH=win32, or win64 for a
+#    64-bit executable) with no z: drive;
 #  - WINE_TEST_DRIVES="r=cdrom s=hd t=network:LABEL ..." maps a fresh empty folder
 #    to each letter and sets its Wine drive type (and label) in the prefix;
 #    "t=hd@/host/folder" maps an existing folder instead (a prebuilt fixture);
@@ -14,8 +15,10 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$1; shift
 exe_dir=$(cd "$(dirname "$exe")" && pwd)
+. "$here/wine-arch.sh"
+suite_wine_arch "$exe"
 template=${SUITE_WINE_TEMPLATE:-$exe_dir/../wine-template}
-"$here/wine-prefix.sh" "$template" || exit 1
+"$here/wine-prefix.sh" "$template" "$WINEARCH" || exit 1
 
 run=$(mktemp -d "${TMPDIR:-/tmp}/suite-wine.XXXXXX")
 prefix=$run/prefix
@@ -53,7 +56,7 @@ if [ -n "${WINE_TEST_SOUND_SINK:-}" ]; then
   printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' \
     "$prefix/drive_c/sound-sink.raw" > "$HOME/.asoundrc"
 fi
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ -z "${DISPLAY:-}" ]; then
   exec 8< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null & echo "pid $!"; wait)
@@ -80,7 +83,7 @@ done
 if [ -n "$regs" ]; then
   printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\n%s\n' "$regs" > "$run/drives.reg"
   cp "$run/drives.reg" "$prefix/drive_c/drives.reg"
-  wine regedit /S 'C:\drives.reg' >/dev/null 2>&1
+  "$SUITE_WINE" regedit /S 'C:\drives.reg' >/dev/null 2>&1
   rm -f "$prefix/drive_c/drives.reg"
   wineserver -w
 fi
@@ -90,6 +93,6 @@ mkdir -p "$prefix/drive_c/tests"
 cp "$exe" "$prefix/drive_c/tests/"
 name=$(basename "$exe")
 cd "$prefix/drive_c/tests"
-wine "C:\\tests\\$name" "$@"
+"$SUITE_WINE" "C:\\tests\\$name" "$@"
 rc=$?
 exit $rc

@@ -50,7 +50,7 @@ TEST(TaskIcon, ActiveAddsOnceAndOnlyWhenTheShellAccepts) {
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].message, static_cast<DWORD>(NIM_ADD));
   const NOTIFYICONDATAA& d = g_calls[0].data;
-  EXPECT_EQ(d.cbSize, 88u);
+  EXPECT_EQ(d.cbSize, static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE));  // 88 bytes in 32-bit programs
   EXPECT_EQ(d.hWnd, icon->Handle());
   EXPECT_EQ(d.uFlags, 7u);
   EXPECT_EQ(d.uCallbackMessage, 0x0400u);

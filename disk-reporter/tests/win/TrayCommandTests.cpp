@@ -151,7 +151,7 @@ TEST_F(TrayCommands, IconAddedByWindowModeAndDeletedAtTheEnd) {
     HWND wnd = dlg->m_hWnd;
     ASSERT_EQ(CountIconCalls(NIM_ADD), c.added ? 1 : 0) << c.mode;
     const NOTIFYICONDATAA& d = dlg->TrayIconData();
-    EXPECT_EQ(d.cbSize, 88u);
+    EXPECT_EQ(d.cbSize, static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE));  // 88 bytes in 32-bit programs
     EXPECT_EQ(d.hWnd, wnd);
     EXPECT_EQ(d.uID, 103u);
     EXPECT_EQ(d.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
@@ -159,7 +159,7 @@ TEST_F(TrayCommands, IconAddedByWindowModeAndDeletedAtTheEnd) {
     EXPECT_TRUE(d.hIcon);
     EXPECT_STREQ(d.szTip, "Corvanite");
     if (c.added) {
-      EXPECT_EQ(g_iconCalls[0].data.cbSize, 88u);
+      EXPECT_EQ(g_iconCalls[0].data.cbSize, static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE));
     }
     // A restarted shell gets the icon again, when there is one.
     SendMessageA(wnd, RegisterWindowMessageA("TaskbarCreated"), 0, 0);

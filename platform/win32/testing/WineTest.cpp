@@ -367,7 +367,11 @@ bool InstallFilePrinter(const std::string& name, const std::string& port) {
   DRIVER_INFO_3A di{};
   di.cVersion = 3;
   di.pName = const_cast<char*>(name.c_str());
+#ifdef _WIN64
+  di.pEnvironment = const_cast<char*>("Windows x64");
+#else
   di.pEnvironment = const_cast<char*>("Windows NT x86");
+#endif
   di.pDriverPath = const_cast<char*>("wineps.drv");
   di.pDataFile = &ppdFile[0];
   di.pConfigFile = const_cast<char*>("wineps.drv");
@@ -490,6 +494,34 @@ bool UnixMakeFolder(const std::string& folder, const std::string& name) {
   const std::string unixFolder = HostPathOf(folder);
   if (unixFolder.empty()) return false;
   return RunUnixMaking("\\\\?\\unix\\bin\\mkdir \"" + unixFolder + "/" + name + "\"", folder, name);
+}
+
+bool UnixShell(const std::string& folder, const std::string& script) {
+  const std::string unixFolder = HostPathOf(folder);
+  if (unixFolder.empty()) return false;
+  // Wine may not wait for a Linux process: the script's last step leaves a
+  // mark, which is waited for.
+  static int runs = 0;
+  const std::string mark = "C:\\.unix-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(++runs);
+  const std::string unixMark = HostPathOf(mark);
+  if (unixMark.empty()) return false;
+  std::string cmd = "\\\\?\\unix\\bin\\sh -c \"cd '" + unixFolder + "' && { " + script +
+                    "; } && : > '" + unixMark + "'\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  WaitForSingleObject(pi.hProcess, 30000);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  bool done = false;
+  for (int i = 0; i < 500 && !(done = GetFileAttributesA(mark.c_str()) != INVALID_FILE_ATTRIBUTES);
+       ++i)
+    Sleep(20);
+  DeleteFileA(mark.c_str());
+  return done;
 }
 
 }  // namespace wintest

@@ -146,5 +146,11 @@ bool UnixSymlink(const std::string& folder, const std::string& name, const std::
 // (Linux) folder can hold names that differ only in case ("CASE", "Case").
 // False when it could not be made.
 bool UnixMakeFolder(const std::string& folder, const std::string& name);
+// Runs `script` with the host's /bin/sh in the host folder behind `folder`
+// and waits until it is done: fixtures made from the Linux side, with names
+// that the plain path rules take for another ("apache." beside "apache",
+// "NOTES" beside "notes"). The script is one argument: it holds no double
+// quote. False when it did not run to its end with status 0.
+bool UnixShell(const std::string& folder, const std::string& script);
 
 }  // namespace wintest

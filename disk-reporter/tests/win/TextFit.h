@@ -64,15 +64,61 @@ class Printed {
   HGDIOBJ old_ = nullptr;
 };
 
-// A group box clears its frame's top line behind the title and draws the
-// title there. The title shows whole when the line resumes before the
-// frame's right edge and at least one clear column lies between the title's
-// last ink and the line: a title that draws wider than the cleared gap (a
-// font whose glyphs draw wider than they measure) touches the line or is
-// cut by it. Read off the box's own drawing.
-inline std::string CutGroupTitle(HWND group, const char* text) {
+// The top of a group box as the box draws it. The box clears its frame's
+// top line behind the title and draws the title there; around the box it
+// leaves the bitmap blank or paints its parent's background (a themed box).
+struct GroupTop {
+  bool framed = false;  // the top line shows at the right end, inside the corner
+  int resumes = 0;      // the first column of the line after the title
+  int lastInk = -1;     // the title's rightmost inked column
+};
+
+inline GroupTop ReadGroupTop(HWND group, int band) {
   const Printed box(group);
-  if (box.Width() < 8) return Described(group, text) + ": no room";
+  GroupTop top;
+  const int probe = box.Width() - 8;  // clear of a rounded corner
+  band = std::min(band, box.Height());
+  if (probe < 2 || band < 1) return top;
+  // The rows of the frame's top lines are those whose colour at the right
+  // end differs from the topmost row's: the box's background.
+  std::vector<COLORREF> frame(static_cast<std::size_t>(band), CLR_INVALID);
+  int line = -1;
+  for (int y = 0; y < band; ++y)
+    if (box.At(probe, y) != box.At(probe, 0)) {
+      frame[static_cast<std::size_t>(y)] = box.At(probe, y);
+      if (line < 0) line = y;
+    }
+  if (line < 0) return top;
+  top.framed = true;
+  const COLORREF lineColour = frame[static_cast<std::size_t>(line)];
+  top.resumes = probe + 1;
+  while (top.resumes > 0 && box.At(top.resumes - 1, line) == lineColour) --top.resumes;
+  // The title's background is the colour most of the band left of there
+  // shows (inside the left corner's lines); its ink any colour but that,
+  // the blank and the lines' own.
+  std::map<COLORREF, int> counts;
+  for (int x = 2; x < top.resumes; ++x)
+    for (int y = 0; y < band; ++y) ++counts[box.At(x, y)];
+  COLORREF background = Printed::kBlank;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (colour != Printed::kBlank && n > most) most = n, background = colour;
+  for (int x = 2; x < top.resumes; ++x)
+    for (int y = 0; y < band; ++y) {
+      const COLORREF c = box.At(x, y);
+      if (c != Printed::kBlank && c != background && c != frame[static_cast<std::size_t>(y)])
+        top.lastInk = x;
+    }
+  return top;
+}
+
+// A group box's title shows whole when the box draws all of it (as far as
+// it draws the same title with blanks after it, whose gap nothing can
+// outrun) and at least one clear column lies between its last ink and the
+// line. A font whose glyphs draw wider than they measure makes the title
+// outrun the gap the box clears for its measured width: cut, or touching
+// the line.
+inline std::string CutGroupTitle(HWND group, const char* text) {
   HDC dc = ::GetDC(group);
   HGDIOBJ old =
       ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(group, WM_GETFONT, 0, 0)));
@@ -80,36 +126,17 @@ inline std::string CutGroupTitle(HWND group, const char* text) {
   ::GetTextMetricsA(dc, &tm);
   ::SelectObject(dc, old);
   ::ReleaseDC(group, dc);
-  const int band = std::min<int>(tm.tmHeight, box.Height());
-  // The top line is the first row drawn at the right end, inside the
-  // frame's right edge lines.
-  const int probe = box.Width() - 3;
-  int line = 0;
-  while (line < band && box.At(probe, line) == Printed::kBlank) ++line;
-  const COLORREF lineColour = line < band ? box.At(probe, line) : Printed::kBlank;
-  if (lineColour != ::GetSysColor(COLOR_BTNSHADOW))
-    return Described(group, text) + ": the title runs into the frame's right edge";
-  // Where the line resumes after the title: from there on the row is line.
-  int resumes = probe + 1;
-  while (resumes > 0 && box.At(resumes - 1, line) == lineColour) --resumes;
-  // The title's background is the colour most of the band left of there
-  // shows (inside the left corner's lines); its ink any other colour.
-  std::map<COLORREF, int> counts;
-  for (int x = 2; x < resumes; ++x)
-    for (int y = 0; y < band; ++y) ++counts[box.At(x, y)];
-  COLORREF background = Printed::kBlank;
-  int most = 0;
-  for (const auto& [colour, n] : counts)
-    if (colour != Printed::kBlank && n > most) most = n, background = colour;
-  int lastInk = -1;
-  for (int x = 2; x < resumes; ++x)
-    for (int y = 0; y < band; ++y) {
-      const COLORREF c = box.At(x, y);
-      if (c != Printed::kBlank && c != background && !(y == line && c == lineColour)) lastInk = x;
-    }
-  if (lastInk < resumes - 1) return "";
-  return Described(group, text) + ": title drawn to x " + std::to_string(lastInk) +
-         ", frame line resumes at x " + std::to_string(resumes);
+  const GroupTop shown = ReadGroupTop(group, tm.tmHeight);
+  ::SetWindowTextA(group, (std::string(text) + "        ").c_str());
+  const GroupTop whole = ReadGroupTop(group, tm.tmHeight);
+  ::SetWindowTextA(group, text);
+  if (!shown.framed) return Described(group, text) + ": no frame line right of the title";
+  if (shown.lastInk < whole.lastInk)
+    return Described(group, text) + ": title cut at x " + std::to_string(shown.lastInk + 1) +
+           ", drawn whole to x " + std::to_string(whole.lastInk);
+  if (shown.lastInk < shown.resumes - 1) return "";
+  return Described(group, text) + ": title drawn to x " + std::to_string(shown.lastInk) +
+         ", frame line resumes at x " + std::to_string(shown.resumes);
 }
 
 // "id 1084 "text": needs 171 x 13, has 167 x 13" for a cut text; empty when it fits.

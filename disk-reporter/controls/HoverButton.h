@@ -50,8 +50,6 @@ class CHoverButton : public CButton {
   UINT TimerId() const { return m_nTimerId; }
   bool TimerStarted() const { return m_bTimerStarted != 0; }
   int EdgeCountdown() const { return m_nEdgeCountdown; }
-  // A mouse move came since a tick last found the cursor outside.
-  bool Moved() const { return m_bMoved != 0; }
 
   // The system's timer call; tests replace it to refuse timers.
   using SetTimerFn = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC);

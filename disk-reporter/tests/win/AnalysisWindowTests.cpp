@@ -24,7 +24,7 @@
 #include "disk-reporter/volumes/VolumeList.h"
 #include "disk-reporter/tests/win/FixtureDrives.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
-#include "disk-reporter/tests/win/PointerRest.h"
+#include "disk-reporter/tests/win/TestPointer.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The Disk Analysis window on fixture drives: K: (fixed "DATA", the tree
@@ -760,6 +760,8 @@ void CALLBACK ReadAndCloseAnalysis(HWND, UINT, UINT_PTR, DWORD) {
 
 // The program's road: a click on a volume row opens the window of that volume.
 TEST_F(AnalysisWindow, ClickOnAVolumeRowOpensItsWindow) {
+  const testpointer::OnlyTestMoves moves;
+  ASSERT_TRUE(moves.Active());
   RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
   g_nWinPosX = kCentreWindow;
   LoadSaveSettings(2, (1u << ('K' - 'A')) | (1u << ('L' - 'A')), 1);
@@ -770,7 +772,8 @@ TEST_F(AnalysisWindow, ClickOnAVolumeRowOpensItsWindow) {
   s_title.clear();
   POINT row = {300, 40 + 20 * 1 + 5};  // the second row: L:
   ClientToScreen(main->m_hWnd, &row);
-  ASSERT_TRUE(pointer::RestUntil(row, [&] { return main->HoverTicks() == 4; }, 2000));
+  SetCursorPos(row.x, row.y);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return main->HoverTicks() == 4; }, 2000));
   // While the modal window runs, a thread timer reads it and closes it.
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadAndCloseAnalysis);
   main->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(300, 65));
@@ -910,6 +913,8 @@ POINT HoverScreenPoint(HWND w, int x, int y) {
 // line of K:\Wide\: the root has nine lines, so nothing is under the mouse
 // afterwards and no name may keep the underline.
 TEST_F(AnalysisWindow, KeyboardUpAndRefreshLeaveNoUnderlineBehind) {
+  const testpointer::OnlyTestMoves moves;
+  ASSERT_TRUE(moves.Active());
   struct Case {
     const char* name;
     WORD key;  // with Alt
@@ -918,24 +923,20 @@ TEST_F(AnalysisWindow, KeyboardUpAndRefreshLeaveNoUnderlineBehind) {
     SCOPED_TRACE(c.name);
     DWORD settled = 0;
     int scans = 0;
-    POINT rest = {};  // where the mouse rests, in screen pixels
     RunModal("K:\\", {
         [](CAnalysisDialog& d) {  // down into Wide\ (line 1)
           HoverLine(d, 1);
           Click(d, WM_LBUTTONUP);
           return true;
         },
-        [&](CAnalysisDialog& d) {
+        [](CAnalysisDialog& d) {
           EXPECT_EQ(std::string(d.CurrentPath()), "K:\\Wide\\");
-          rest = HoverScreenPoint(d.m_hWnd, 100, 34 + 18 * 15 + 9);
+          const POINT p = HoverScreenPoint(d.m_hWnd, 100, 34 + 18 * 15 + 9);
           SetForegroundWindow(d.m_hWnd);
-          SetCursorPos(rest.x, rest.y);
+          SetCursorPos(p.x, p.y);
           return true;
         },
-        [&](CAnalysisDialog& d) {  // the window's own ticks
-          if (!pointer::ReportedAt(rest)) SetCursorPos(rest.x, rest.y);
-          return d.HoveredLine() == 15;
-        },
+        [](CAnalysisDialog& d) { return d.HoveredLine() == 15; },  // the window's own ticks
         [&](CAnalysisDialog& d) {
           EXPECT_EQ(UnderlinedLines(d.m_hWnd), std::vector<int>{15});
           scans = d.Scans();

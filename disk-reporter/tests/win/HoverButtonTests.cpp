@@ -1,48 +1,45 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 
 #include "disk-reporter/controls/HoverButton.h"
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
-#include "disk-reporter/tests/win/PointerRest.h"
+#include "disk-reporter/tests/win/TestPointer.h"
 #include "platform/win32/testing/WineTest.h"
 
 // Hover buttons on real windows: the cursor is moved for real, looks are read
 // back as the picture a static shows or as pixels of the button's edges.
 namespace {
 
+// The pointer goes only where each test puts it.
+class HoverButton : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(moves_.Active()); }
+
+ private:
+  testpointer::OnlyTestMoves moves_;
+};
+
 HBITMAP Shown(const CHoverButton& b) {
   return reinterpret_cast<HBITMAP>(SendMessageA(b.PictureWindow(), STM_GETIMAGE, IMAGE_BITMAP, 0));
 }
 
-POINT ScreenPoint(HWND wnd, int x, int y) {
+void MoveOnto(HWND wnd, int x, int y) {
   POINT p = {x, y};
   ClientToScreen(wnd, &p);
-  return p;
-}
-
-// Rests the pointer on (x, y) of `wnd`, which gets a mouse move there, until
-// `done`. A button's moved flag cleared means a tick of it found the pointer
-// elsewhere after the move (the desktop's late news of an earlier place): the
-// move is made again.
-bool RestOn(HWND wnd, int x, int y, const std::function<bool()>& done, DWORD timeoutMs = 1000,
-            const CHoverButton* button = nullptr) {
-  return pointer::RestUntil(
-      ScreenPoint(wnd, x, y), done, timeoutMs,
-      [&] { PostMessageA(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); },
-      [&] { return button && !button->Moved(); });
-}
-
-// Moves the pointer onto (x, y) of `wnd` and gives it the mouse move, once
-// the system reports the pointer there.
-void MoveOnto(HWND wnd, int x, int y) {
-  const POINT p = ScreenPoint(wnd, x, y);
-  RestOn(
-      wnd, x, y, [&] { return pointer::ReportedAt(p); }, 500);
+  SetCursorPos(p.x, p.y);
+  // The move counts once the system reports the cursor there.
+  wintest::PumpUntil(
+      [&] {
+        POINT now;
+        GetCursorPos(&now);
+        return now.x == p.x && now.y == p.y;
+      },
+      500);
+  PostMessageA(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
 }
 
 COLORREF Pixel(HWND wnd, int x, int y) {
@@ -63,7 +60,7 @@ class Host : public CWnd {
   ~Host() override { DestroyWindow(); }
 };
 
-TEST(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
+TEST_F(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
   RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
   auto dlg = std::make_unique<CCorvaniteDialog>();
   ASSERT_TRUE(dlg->Create(IDD_CORVANITE));
@@ -81,10 +78,15 @@ TEST(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
   CWnd* settingsWnd = CWnd::FromHandlePermanent(GetDlgItem(wnd, IDC_SETTINGS));
   auto* settings = static_cast<CHoverButton*>(settingsWnd);
   ASSERT_NE(settings, nullptr);
-  ASSERT_TRUE(RestOn(
-      quit.m_hWnd, 20, 6, [&] { return Shown(quit) == quit.HoverPicture(); }, 1000, &quit))
-      << "state " << int(g_nHoverPaintState) << " shown " << Shown(quit) << " normal "
-      << quit.NormalPicture() << " hover " << quit.HoverPicture();
+  MoveOnto(quit.m_hWnd, 20, 6);
+  POINT cur;
+  GetCursorPos(&cur);
+  RECT qr;
+  GetWindowRect(quit.m_hWnd, &qr);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return Shown(quit) == quit.HoverPicture(); }, 1000))
+      << "state " << int(g_nHoverPaintState) << " cursor " << cur.x << "," << cur.y << " button "
+      << qr.left << "," << qr.top << " shown " << Shown(quit) << " normal " << quit.NormalPicture()
+      << " hover " << quit.HoverPicture();
   EXPECT_EQ(g_nHoverPaintState, 1);
   // Repainted while the cursor rests on it (the first poll, a window moved
   // away): the hover look stays.
@@ -93,12 +95,12 @@ TEST(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
   EXPECT_EQ(Shown(quit), quit.HoverPicture());
   // Straight onto the neighbour: one turns normal, the other hover (a tick
   // each; the bound leaves room for a loaded machine).
-  EXPECT_TRUE(RestOn(
-      settings->m_hWnd, 20, 6,
+  MoveOnto(settings->m_hWnd, 20, 6);
+  EXPECT_TRUE(wintest::PumpUntil(
       [&] {
         return Shown(quit) == quit.NormalPicture() && Shown(*settings) == settings->HoverPicture();
       },
-      500, settings));
+      500));
   EXPECT_EQ(g_nHoverPaintState, 1);
 
   // Mouse press: the pushed picture. Keyboard selection (no press): hover.
@@ -127,7 +129,7 @@ TEST(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
   for (HBITMAP p : pics) EXPECT_EQ(GetObjectType(p), 0u);
 }
 
-TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
+TEST_F(HoverButton, CaptionLookEdgesThroughTheStates) {
   Host host;
   wintest::PumpFor(50);
   CHoverButton button;
@@ -143,9 +145,9 @@ TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
   EXPECT_EQ(Pixel(w, 50, 0), face);
 
   // Hover: raised edge, top/left highlight, bottom/right grey.
-  ASSERT_TRUE(RestOn(
-      w, 50, 15, [&] { return Pixel(w, 50, 0) == GetSysColor(COLOR_BTNHIGHLIGHT); }, 1000,
-      &button));
+  MoveOnto(w, 50, 15);
+  ASSERT_TRUE(
+      wintest::PumpUntil([&] { return Pixel(w, 50, 0) == GetSysColor(COLOR_BTNHIGHLIGHT); }, 1000));
   EXPECT_EQ(Pixel(w, 0, 15), GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(Pixel(w, 50, 29), RGB(128, 128, 128));
   EXPECT_EQ(Pixel(w, 99, 15), RGB(128, 128, 128));
@@ -166,9 +168,10 @@ TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
   EXPECT_EQ(Pixel(w, 50, 0), face);
 
   // Leaving: the edge is gone and the shared state cleared.
-  ASSERT_TRUE(RestOn(
-      w, 50, 15, [] { return g_nHoverPaintState == 1; }, 1000, &button));
-  ASSERT_TRUE(RestOn(host.m_hWnd, 250, 120, [] { return g_nHoverPaintState == 0; }));
+  MoveOnto(w, 50, 15);
+  wintest::PumpFor(60);
+  MoveOnto(host.m_hWnd, 250, 120);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return g_nHoverPaintState == 0; }, 1000));
   wintest::PumpFor(60);
   EXPECT_EQ(Pixel(w, 50, 0), face);
   EXPECT_EQ(Pixel(w, 50, 29), face);
@@ -177,7 +180,7 @@ TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
 
 // After a click the cursor leaves without a mouse move over the button: the
 // countdown erases the edge on the ticks outside, and stops at 0.
-TEST(HoverButton, EdgeEraseCountdownAfterAClick) {
+TEST_F(HoverButton, EdgeEraseCountdownAfterAClick) {
   Host host;
   CHoverButton button;
   RECT r = {10, 10, 110, 40};
@@ -185,8 +188,8 @@ TEST(HoverButton, EdgeEraseCountdownAfterAClick) {
   ASSERT_TRUE(button.Create("Go", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, &host, id));
   ASSERT_TRUE(button.StartHoverTimer());
   HWND w = button.m_hWnd;
-  ASSERT_TRUE(RestOn(
-      w, 50, 15, [] { return g_nHoverPaintState == 1; }, 1000, &button));
+  MoveOnto(w, 50, 15);
+  ASSERT_TRUE(wintest::PumpUntil([] { return g_nHoverPaintState == 1; }, 1000));
   SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 15));
   UpdateWindow(w);
   EXPECT_EQ(button.EdgeCountdown(), 10);  // the sunken edge
@@ -197,9 +200,10 @@ TEST(HoverButton, EdgeEraseCountdownAfterAClick) {
   ReleaseCapture();
   wintest::PumpFor(60);  // inside: nothing erased
   EXPECT_EQ(button.EdgeCountdown(), 10);
-  // No mouse move reaches the button.
-  ASSERT_TRUE(pointer::RestUntil(
-      ScreenPoint(host.m_hWnd, 250, 120), [&] { return button.EdgeCountdown() == 0; }, 1000));
+  POINT away = {250, 120};
+  ClientToScreen(host.m_hWnd, &away);
+  SetCursorPos(away.x, away.y);  // no mouse move reaches the button
+  ASSERT_TRUE(wintest::PumpUntil([&] { return button.EdgeCountdown() == 0; }, 1000));
   wintest::PumpFor(60);
   EXPECT_EQ(button.EdgeCountdown(), 0);
   EXPECT_EQ(Pixel(w, 50, 0), GetSysColor(COLOR_BTNFACE));
@@ -207,7 +211,7 @@ TEST(HoverButton, EdgeEraseCountdownAfterAClick) {
   button.DestroyWindow();
 }
 
-TEST(HoverButton, PictureAboveCaption) {
+TEST_F(HoverButton, PictureAboveCaption) {
   Host host;
   CHoverButton button;
   RECT r = {10, 10, 79, 70};  // width 69: picture at 18..50
@@ -231,9 +235,8 @@ TEST(HoverButton, PictureAboveCaption) {
   EXPECT_NE(button.NormalPicture(), button.HoverPicture());
   EXPECT_EQ(button.PushedPicture(), nullptr);
 
-  ASSERT_TRUE(RestOn(
-      button.m_hWnd, 30, 50, [&] { return Shown(button) == button.HoverPicture(); }, 1000,
-      &button));
+  MoveOnto(button.m_hWnd, 30, 50);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return Shown(button) == button.HoverPicture(); }, 1000));
   // Pressed: hover picture and caption one pixel right and down.
   SendMessageA(button.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 50));
   UpdateWindow(button.m_hWnd);
@@ -262,9 +265,8 @@ void ExerciseCaptionButtons(Host& host) {
     ASSERT_TRUE(button.Create("Scan", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r, &host, id));
     ASSERT_TRUE(button.StartHoverTimer());
     HWND w = button.m_hWnd;
-    ASSERT_TRUE(RestOn(
-        w, 30, 50, [] { return g_nHoverPaintState == 1; }, 1000, &button))
-        << style;
+    MoveOnto(w, 30, 50);
+    ASSERT_TRUE(wintest::PumpUntil([] { return g_nHoverPaintState == 1; }, 1000)) << style;
     InvalidateRect(w, nullptr, TRUE);
     UpdateWindow(w);
     SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 50));
@@ -275,16 +277,16 @@ void ExerciseCaptionButtons(Host& host) {
     UpdateWindow(w);
     SendMessageA(w, BM_SETSTATE, FALSE, 0);
     UpdateWindow(w);
-    ASSERT_TRUE(RestOn(
-        w, 30, 50, [] { return g_nHoverPaintState == 1; }, 1000, &button))
-        << style;
-    ASSERT_TRUE(RestOn(host.m_hWnd, 250, 120, [] { return g_nHoverPaintState == 0; })) << style;
+    MoveOnto(w, 30, 50);
+    wintest::PumpFor(60);
+    MoveOnto(host.m_hWnd, 250, 120);
+    ASSERT_TRUE(wintest::PumpUntil([] { return g_nHoverPaintState == 0; }, 1000)) << style;
     wintest::PumpFor(300);  // the edge-erase countdown runs out
     button.DestroyWindow();
   }
 }
 
-TEST(HoverButton, CaptionButtonsReleaseEveryObjectTheyCreate) {
+TEST_F(HoverButton, CaptionButtonsReleaseEveryObjectTheyCreate) {
   Host host;
   ExerciseCaptionButtons(host);  // first use: the system's own objects and caches
   const std::string before = wintest::LiveGdiObjects();
@@ -304,7 +306,7 @@ UINT_PTR WINAPI RefusingSetTimer(HWND w, UINT_PTR id, UINT ms, TIMERPROC p) {
   return SetTimer(w, id, ms, p);
 }
 
-TEST(HoverButton, RefusedTimersAreRetriedABoundedNumberOfTimes) {
+TEST_F(HoverButton, RefusedTimersAreRetriedABoundedNumberOfTimes) {
   Host host;
   CHoverButton::s_pfnSetTimer = &RefusingSetTimer;
   const struct {
@@ -329,7 +331,7 @@ TEST(HoverButton, RefusedTimersAreRetriedABoundedNumberOfTimes) {
 // timer message lights nothing that no tick would put out. When the mouse
 // comes again the timer is asked for once more, and once granted the hover
 // look comes and goes as usual.
-TEST(HoverButton, RefusedTimerLeavesTheNormalLookUntilItIsGranted) {
+TEST_F(HoverButton, RefusedTimerLeavesTheNormalLookUntilItIsGranted) {
   Host host;
   wintest::PumpFor(50);
   CHoverButton::s_pfnSetTimer = &RefusingSetTimer;
@@ -354,9 +356,9 @@ TEST(HoverButton, RefusedTimerLeavesTheNormalLookUntilItIsGranted) {
   g_refusals = 0;
   MoveOnto(w, 52, 15);
   ASSERT_TRUE(wintest::PumpUntil([&] { return button.TimerStarted(); }, 500));
-  ASSERT_TRUE(RestOn(
-      w, 52, 15, [&] { return Pixel(w, 50, 0) == lit; }, 1000, &button));
-  EXPECT_TRUE(RestOn(host.m_hWnd, 250, 120, [&] { return Pixel(w, 50, 0) == face; }));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return Pixel(w, 50, 0) == lit; }, 1000));
+  MoveOnto(host.m_hWnd, 250, 120);
+  EXPECT_TRUE(wintest::PumpUntil([&] { return Pixel(w, 50, 0) == face; }, 1000));
   button.DestroyWindow();
   CHoverButton::s_pfnSetTimer = &::SetTimer;
 }

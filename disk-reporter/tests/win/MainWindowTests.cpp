@@ -16,7 +16,7 @@
 #include "disk-reporter/tests/win/FixtureDrives.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
-#include "disk-reporter/tests/win/PointerRest.h"
+#include "disk-reporter/tests/win/TestPointer.h"
 #include "disk-reporter/tests/win/TextFit.h"
 #include "platform/win32/testing/WineTest.h"
 
@@ -281,6 +281,8 @@ TEST_F(MainWindow, AMediumThatGoesRaisesOneNoticePerPollAndNoNestedPoll) {
 }
 
 TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
+  const testpointer::OnlyTestMoves moves;
+  ASSERT_TRUE(moves.Active());
   // A scheme whose inactive border is not the face colour the rows are
   // painted with, so an erase in the wrong colour would show.
   const int element = COLOR_INACTIVEBORDER;
@@ -292,7 +294,8 @@ TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
   wintest::PumpFor(100);
   POINT p = {300, 40 + 20 + 5};  // row 1, client coordinates
   ClientToScreen(wnd, &p);
-  ASSERT_TRUE(pointer::RestUntil(p, [&] { return dlg->HoverTicks() == 4; }, 2000));
+  SetCursorPos(p.x, p.y);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverTicks() == 4; }, 2000));
   EXPECT_EQ(dlg->HoverRowY(), 54);
   // The frame: (67, rowY + 3), 437 x 20 in client pixels.
   const int frameTop = 54 + 3;
@@ -303,7 +306,8 @@ TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
   EXPECT_TRUE(wintest::SaveWindowShot(wnd, "corvanite-hover"));
   POINT away = {5, 5};
   ClientToScreen(wnd, &away);
-  ASSERT_TRUE(pointer::RestUntil(away, [&] { return dlg->HoverRowY() == 0; }, 2000));
+  SetCursorPos(away.x, away.y);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return dlg->HoverRowY() == 0; }, 2000));
   // All four sides are background again, the colour the row area is painted with.
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const POINT sides[] = {{100, frameTop}, {480, frameTop}, {100, frameTop + 19}, {480, frameTop + 19},
@@ -460,6 +464,7 @@ TEST_F(MainWindow, ColourWarningOnceOnSmallPalettes) {
 namespace {
 
 void ExerciseMainWindow() {
+  const testpointer::OnlyTestMoves moves;
   StoreSettings(kFixtures, kCfg);
   auto dlg = OpenMainWindow();
   HWND wnd = dlg->m_hWnd;
@@ -475,8 +480,10 @@ void ExerciseMainWindow() {
   POINT row = {300, 45}, away = {5, 5};
   ClientToScreen(wnd, &row);
   ClientToScreen(wnd, &away);
-  pointer::RestUntil(row, [&] { return dlg->HoverTicks() == 4; }, 1000);
-  pointer::RestUntil(away, [&] { return dlg->HoverRowY() == 0; }, 1000);
+  SetCursorPos(row.x, row.y);
+  wintest::PumpUntil([&] { return dlg->HoverTicks() == 4; }, 1000);
+  SetCursorPos(away.x, away.y);
+  wintest::PumpUntil([&] { return dlg->HoverRowY() == 0; }, 1000);
   dlg->DestroyWindow();
   dlg.reset();
   wintest::PumpFor(50);

@@ -170,6 +170,10 @@ class AnalysisWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { BuildFixtures(); }
   void SetUp() override {
+    // The window's hover ticks read the real pointer: it rests on the
+    // desktop's corner, away from every window, until a test moves it.
+    ASSERT_TRUE(moves_.Active());
+    SetCursorPos(0, 0);
     UseVolumes();
     g_shellCalls.clear();
     g_shellResult = 42;
@@ -179,6 +183,9 @@ class AnalysisWindow : public ::testing::Test {
     CAnalysisDialog::s_pFileSystem = nullptr;
     CAnalysisDialog::s_allocator = DefaultScanAllocator();
   }
+
+ private:
+  testpointer::OnlyTestMoves moves_;
 };
 
 TEST_F(AnalysisWindow, SummaryLegendAndTitleOfTheFixtureTree) {
@@ -760,8 +767,6 @@ void CALLBACK ReadAndCloseAnalysis(HWND, UINT, UINT_PTR, DWORD) {
 
 // The program's road: a click on a volume row opens the window of that volume.
 TEST_F(AnalysisWindow, ClickOnAVolumeRowOpensItsWindow) {
-  const testpointer::OnlyTestMoves moves;
-  ASSERT_TRUE(moves.Active());
   RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
   g_nWinPosX = kCentreWindow;
   LoadSaveSettings(2, (1u << ('K' - 'A')) | (1u << ('L' - 'A')), 1);
@@ -913,8 +918,6 @@ POINT HoverScreenPoint(HWND w, int x, int y) {
 // line of K:\Wide\: the root has nine lines, so nothing is under the mouse
 // afterwards and no name may keep the underline.
 TEST_F(AnalysisWindow, KeyboardUpAndRefreshLeaveNoUnderlineBehind) {
-  const testpointer::OnlyTestMoves moves;
-  ASSERT_TRUE(moves.Active());
   struct Case {
     const char* name;
     WORD key;  // with Alt

@@ -11,7 +11,9 @@
 // so every move the system is told of without SetCursorPos or SendInput is
 // such late news: while an OnlyTestMoves lives, a low-level mouse hook drops
 // it. The hook runs in the thread that made the object, whenever that
-// thread takes its messages.
+// thread takes its messages. While it lives, tests move the pointer with
+// SetCursorPos: under Wine a move sent through a hook (SendInput) leaves the
+// X pointer behind, and the system soon reports that place again.
 #include <windows.h>
 
 namespace testpointer {

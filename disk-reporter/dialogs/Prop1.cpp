@@ -35,6 +35,7 @@ BOOL Prop1::OnInitDialog() {
   m_ctlInterval.SetWindowText(IntervalText(g_nInterval));
   // The explanation's lines whole in a font wider than the one they were laid out in.
   FitLeftTexts(m_hWnd, 0);
+  FitGroupTitles(m_hWnd);
   if (!s_pfnSetTimer(m_hWnd, kTimerId, kTimerMs, nullptr))
     MessageBox("Low on timer resources.", nullptr, MB_OK);
   m_nShown = g_nInterval;

@@ -1,5 +1,6 @@
 #include "disk-reporter/dialogs/Prop2.h"
 
+#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/resources/SettingsResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 
@@ -38,6 +39,7 @@ void Prop2::DoDataExchange(CDataExchange* dx) {
 
 BOOL Prop2::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  FitGroupTitles(m_hWnd);
   CDataExchange show(this, FALSE);
   for (int n = 0; n < kLetters; ++n) {
     int checked = (g_dwDrives >> n) & 1u ? BST_CHECKED : BST_UNCHECKED;

@@ -1,5 +1,6 @@
 #include "disk-reporter/dialogs/Prop3.h"
 
+#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/resources/SettingsResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 
@@ -14,6 +15,12 @@ END_MESSAGE_MAP()
 // clang-format on
 
 Prop3::Prop3() : CPropertyPage(IDD_PROP_WINDOW) {}
+
+BOOL Prop3::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  FitGroupTitles(m_hWnd);
+  return TRUE;
+}
 
 void Prop3::DoDataExchange(CDataExchange* dx) {
   CPropertyPage::DoDataExchange(dx);

@@ -19,6 +19,7 @@ class Prop3 : public CPropertyPage {
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
   afx_msg void OnTaskbarOnly();
   afx_msg void OnTrayOnly();
   afx_msg void OnTaskbarAndTray();

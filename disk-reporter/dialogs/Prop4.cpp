@@ -1,5 +1,6 @@
 #include "disk-reporter/dialogs/Prop4.h"
 
+#include "disk-reporter/cleanup/DialogFit.h"
 #include "disk-reporter/resources/SettingsResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/volumes/SizeText.h"
@@ -63,6 +64,7 @@ void Prop4::DoDataExchange(CDataExchange* dx) {
 
 BOOL Prop4::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  FitGroupTitles(m_hWnd);
   m_ctlToolTip.Create(this);
   m_ctlToolTip.Activate(TRUE);
   for (int i = 0; i < kOptions; ++i) m_ctlToolTip.AddTool(&m_boxOption[i], kOptionBoxes[i].tipId);

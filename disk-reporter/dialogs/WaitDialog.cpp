@@ -1,5 +1,6 @@
 #include "disk-reporter/dialogs/WaitDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "disk-reporter/dialogs/BoxOwner.h"
@@ -9,8 +10,40 @@ namespace {
 constexpr int kIdMessage = 1035;
 constexpr int kIdAnimation = 1037;
 constexpr int kIdBarFrame = 1101;
+constexpr int kIdGroup = 1102;
 constexpr int kIdBar = 1003;
 constexpr UINT kAnimationResource = 164;
+
+RECT ClientRectOf(HWND child, HWND dlg) {
+  RECT r;
+  ::GetWindowRect(child, &r);
+  ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The bar's place is in pixels, the box's layout in dialog units: where the
+// template's font comes out smaller than on Windows (Wine substitutes it),
+// the bar reaches the lines of the frame around it. The frame then grows to
+// keep right of and below the bar the room the template keeps beside the
+// bar's marker, and the box grows with it, staying centred. A bar clear of
+// the lines changes nothing.
+void KeepBarInFrame(HWND box, HWND group, HWND marker, const RECT& bar) {
+  if (!group || !marker) return;
+  const RECT g = ClientRectOf(group, box), m = ClientRectOf(marker, box);
+  const int dx = bar.right > g.right - ::GetSystemMetrics(SM_CXEDGE)
+                     ? std::max(0L, bar.right + (g.right - m.right) - g.right)
+                     : 0;
+  const int dy = bar.bottom > g.bottom - ::GetSystemMetrics(SM_CYEDGE)
+                     ? std::max(0L, bar.bottom + (g.bottom - m.bottom) - g.bottom)
+                     : 0;
+  if (dx == 0 && dy == 0) return;
+  ::SetWindowPos(group, nullptr, 0, 0, g.right - g.left + dx, g.bottom - g.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT w;
+  ::GetWindowRect(box, &w);
+  ::SetWindowPos(box, nullptr, w.left - dx / 2, w.top - dy / 2, w.right - w.left + dx,
+                 w.bottom - w.top + dy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 }  // namespace
 
 CWaitDialog::CWaitDialog(char drive, WaitBoxMode mode) : m_chDrive(drive), m_nMode(mode) {}
@@ -59,6 +92,7 @@ BOOL CWaitDialog::OnInitDialog() {
     m_wndProgress.SetStep(1);
     m_wndProgress.SetPos(0);
   }
+  KeepBarInFrame(m_hWnd, ::GetDlgItem(m_hWnd, kIdGroup), m_wndBarFrame.m_hWnd, place);
   return TRUE;
 }
 

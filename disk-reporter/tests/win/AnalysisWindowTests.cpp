@@ -24,6 +24,7 @@
 #include "disk-reporter/volumes/VolumeList.h"
 #include "disk-reporter/tests/win/FixtureDrives.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
+#include "disk-reporter/tests/win/TestPointer.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The Disk Analysis window on fixture drives: K: (fixed "DATA", the tree
@@ -169,6 +170,10 @@ class AnalysisWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { BuildFixtures(); }
   void SetUp() override {
+    // The window's hover ticks read the real pointer: it rests on the
+    // desktop's corner, away from every window, until a test moves it.
+    ASSERT_TRUE(moves_.Active());
+    SetCursorPos(0, 0);
     UseVolumes();
     g_shellCalls.clear();
     g_shellResult = 42;
@@ -178,6 +183,9 @@ class AnalysisWindow : public ::testing::Test {
     CAnalysisDialog::s_pFileSystem = nullptr;
     CAnalysisDialog::s_allocator = DefaultScanAllocator();
   }
+
+ private:
+  testpointer::OnlyTestMoves moves_;
 };
 
 TEST_F(AnalysisWindow, SummaryLegendAndTitleOfTheFixtureTree) {

@@ -8,6 +8,7 @@
 #include "disk-reporter/mainwnd/CaptionLook.h"
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
+#include "disk-reporter/tests/win/TestPointer.h"
 #include "platform/win32/testing/WineTest.h"
 
 // The main window's own caption bar on the real window, read back from the
@@ -238,6 +239,8 @@ TEST_F(CaptionBar, ButtonsPressTrackAndRelease) {
 }
 
 TEST_F(CaptionBar, APressOutsideTheButtonsMovesTheWindow) {
+  const testpointer::OnlyTestMoves moves;
+  ASSERT_TRUE(moves.Active());
   auto dlg = OpenActiveMainWindow();
   HWND wnd = dlg->m_hWnd;
   RECT before;

@@ -7,11 +7,21 @@
 #include "disk-reporter/mainwnd/CorvaniteDialog.h"
 #include "disk-reporter/resources/resource.h"
 #include "disk-reporter/settings/Settings.h"
+#include "disk-reporter/tests/win/TestPointer.h"
 #include "platform/win32/testing/WineTest.h"
 
 // Hover buttons on real windows: the cursor is moved for real, looks are read
 // back as the picture a static shows or as pixels of the button's edges.
 namespace {
+
+// The pointer goes only where each test puts it.
+class HoverButton : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(moves_.Active()); }
+
+ private:
+  testpointer::OnlyTestMoves moves_;
+};
 
 HBITMAP Shown(const CHoverButton& b) {
   return reinterpret_cast<HBITMAP>(SendMessageA(b.PictureWindow(), STM_GETIMAGE, IMAGE_BITMAP, 0));
@@ -50,7 +60,7 @@ class Host : public CWnd {
   ~Host() override { DestroyWindow(); }
 };
 
-TEST(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
+TEST_F(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
   RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
   auto dlg = std::make_unique<CCorvaniteDialog>();
   ASSERT_TRUE(dlg->Create(IDD_CORVANITE));
@@ -119,7 +129,7 @@ TEST(HoverButton, PictureLooksAcrossNeighboursPressAndKeyboard) {
   for (HBITMAP p : pics) EXPECT_EQ(GetObjectType(p), 0u);
 }
 
-TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
+TEST_F(HoverButton, CaptionLookEdgesThroughTheStates) {
   Host host;
   wintest::PumpFor(50);
   CHoverButton button;
@@ -170,7 +180,7 @@ TEST(HoverButton, CaptionLookEdgesThroughTheStates) {
 
 // After a click the cursor leaves without a mouse move over the button: the
 // countdown erases the edge on the ticks outside, and stops at 0.
-TEST(HoverButton, EdgeEraseCountdownAfterAClick) {
+TEST_F(HoverButton, EdgeEraseCountdownAfterAClick) {
   Host host;
   CHoverButton button;
   RECT r = {10, 10, 110, 40};
@@ -201,7 +211,7 @@ TEST(HoverButton, EdgeEraseCountdownAfterAClick) {
   button.DestroyWindow();
 }
 
-TEST(HoverButton, PictureAboveCaption) {
+TEST_F(HoverButton, PictureAboveCaption) {
   Host host;
   CHoverButton button;
   RECT r = {10, 10, 79, 70};  // width 69: picture at 18..50
@@ -276,7 +286,7 @@ void ExerciseCaptionButtons(Host& host) {
   }
 }
 
-TEST(HoverButton, CaptionButtonsReleaseEveryObjectTheyCreate) {
+TEST_F(HoverButton, CaptionButtonsReleaseEveryObjectTheyCreate) {
   Host host;
   ExerciseCaptionButtons(host);  // first use: the system's own objects and caches
   const std::string before = wintest::LiveGdiObjects();
@@ -296,7 +306,7 @@ UINT_PTR WINAPI RefusingSetTimer(HWND w, UINT_PTR id, UINT ms, TIMERPROC p) {
   return SetTimer(w, id, ms, p);
 }
 
-TEST(HoverButton, RefusedTimersAreRetriedABoundedNumberOfTimes) {
+TEST_F(HoverButton, RefusedTimersAreRetriedABoundedNumberOfTimes) {
   Host host;
   CHoverButton::s_pfnSetTimer = &RefusingSetTimer;
   const struct {
@@ -321,7 +331,7 @@ TEST(HoverButton, RefusedTimersAreRetriedABoundedNumberOfTimes) {
 // timer message lights nothing that no tick would put out. When the mouse
 // comes again the timer is asked for once more, and once granted the hover
 // look comes and goes as usual.
-TEST(HoverButton, RefusedTimerLeavesTheNormalLookUntilItIsGranted) {
+TEST_F(HoverButton, RefusedTimerLeavesTheNormalLookUntilItIsGranted) {
   Host host;
   wintest::PumpFor(50);
   CHoverButton::s_pfnSetTimer = &RefusingSetTimer;

@@ -16,6 +16,7 @@
 #include "disk-reporter/tests/win/FixtureDrives.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
+#include "disk-reporter/tests/win/TestPointer.h"
 #include "disk-reporter/tests/win/TextFit.h"
 #include "platform/win32/testing/WineTest.h"
 
@@ -280,6 +281,8 @@ TEST_F(MainWindow, AMediumThatGoesRaisesOneNoticePerPollAndNoNestedPoll) {
 }
 
 TEST_F(MainWindow, RowHoverFrameAfterFourTicks) {
+  const testpointer::OnlyTestMoves moves;
+  ASSERT_TRUE(moves.Active());
   // A scheme whose inactive border is not the face colour the rows are
   // painted with, so an erase in the wrong colour would show.
   const int element = COLOR_INACTIVEBORDER;
@@ -461,6 +464,7 @@ TEST_F(MainWindow, ColourWarningOnceOnSmallPalettes) {
 namespace {
 
 void ExerciseMainWindow() {
+  const testpointer::OnlyTestMoves moves;
   StoreSettings(kFixtures, kCfg);
   auto dlg = OpenMainWindow();
   HWND wnd = dlg->m_hWnd;

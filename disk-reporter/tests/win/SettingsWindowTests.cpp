@@ -19,6 +19,7 @@
 #include "disk-reporter/settings/Settings.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
+#include "disk-reporter/tests/win/TestPointer.h"
 #include "disk-reporter/tests/win/TextFit.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
@@ -662,10 +663,11 @@ TEST_F(SettingsWindow, TheKeyboardMovesThroughControlsAndPages) {
 
 // The page relays the mouse to its tool tips: resting on a box shows its tip.
 TEST_F(SettingsWindow, RestingTheMouseOnAnOptionShowsItsToolTip) {
+  const testpointer::OnlyTestMoves moves;
+  ASSERT_TRUE(moves.Active());
   std::string shown;
   // Tool tips show over the active window only. The pointer goes straight
-  // to the box in one absolute move (a relative move sent right after
-  // SetCursorPos may start from the old place, over another box).
+  // to the box in one move.
   Visit(kStart, {[](CSettingsDialog& d) {
                    PageItem(d, 3, IDC_KEEP_SUBST);
                    SetForegroundWindow(d.m_hWnd);
@@ -673,12 +675,7 @@ TEST_F(SettingsWindow, RestingTheMouseOnAnOptionShowsItsToolTip) {
                  [](CSettingsDialog& d) {
                    RECT r;
                    GetWindowRect(GetDlgItem(d.Sheet().GetPage(3)->m_hWnd, IDC_KEEP_SUBST), &r);
-                   INPUT in = {};
-                   in.type = INPUT_MOUSE;
-                   in.mi.dx = MulDiv(r.left + 20, 65536, GetSystemMetrics(SM_CXSCREEN));
-                   in.mi.dy = MulDiv((r.top + r.bottom) / 2, 65536, GetSystemMetrics(SM_CYSCREEN));
-                   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-                   SendInput(1, &in, sizeof in);
+                   SetCursorPos(r.left + 20, (r.top + r.bottom) / 2);
                  },
                  [&](CSettingsDialog& d) {
                    HWND tip = d.Miscellaneous().m_ctlToolTip.m_hWnd;

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "disk-reporter/dialogs/ProgressDialog.h"
 #include "disk-reporter/dialogs/WaitDialog.h"
@@ -218,13 +219,62 @@ TEST(ProgressBox, EnterKeepsItOpenStopAndEscStopTheLoop) {
 
 namespace {
 
-// The boxes' texts show whole in the system's font, at 96 and at 120 dpi.
+// Empty when `bar` lies inside the frame of the group box around it, clear
+// of the frame's lines as the group box draws them; else where it is not.
+std::string BarOffFrame(HWND box, HWND bar) {
+  RECT b;
+  ::GetWindowRect(bar, &b);
+  const POINT centre = {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+  HWND group = nullptr;
+  for (HWND c = GetWindow(box, GW_CHILD); c && !group; c = GetWindow(c, GW_HWNDNEXT)) {
+    char cls[16] = {};
+    RECT r;
+    GetClassNameA(c, cls, sizeof cls);
+    GetWindowRect(c, &r);
+    if (lstrcmpiA(cls, "Button") == 0 &&
+        (GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX && PtInRect(&r, centre))
+      group = c;
+  }
+  if (!group) return "the bar is in no group box";
+  MapWindowPoints(nullptr, group, reinterpret_cast<POINT*>(&b), 2);
+  const textfit::Printed frame(group);
+  const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+  auto line = [&](int x, int y) { return frame.At(x, y) != textfit::Printed::kBlank; };
+  // The last line pixel before the bar and the first after it, across the
+  // bar's middle each way.
+  int top = -1, bottom = frame.Height(), left = -1, right = frame.Width();
+  for (int y = 0; y < cy; ++y)
+    if (line(cx, y)) top = y;
+  for (int y = frame.Height() - 1; y > cy; --y)
+    if (line(cx, y)) bottom = y;
+  for (int x = 0; x < cx; ++x)
+    if (line(x, cy)) left = x;
+  for (int x = frame.Width() - 1; x > cx; --x)
+    if (line(x, cy)) right = x;
+  std::string off;
+  if (top < 0 || bottom == frame.Height() || left < 0 || right == frame.Width())
+    off += " not enclosed by the frame;";
+  if (b.top <= top)
+    off += " top " + std::to_string(b.top) + " on the line at " + std::to_string(top) + ";";
+  if (b.bottom > bottom)
+    off +=
+        " bottom " + std::to_string(b.bottom) + " past the line at " + std::to_string(bottom) + ";";
+  if (b.left <= left)
+    off += " left " + std::to_string(b.left) + " on the line at " + std::to_string(left) + ";";
+  if (b.right > right)
+    off += " right " + std::to_string(b.right) + " past the line at " + std::to_string(right) + ";";
+  return off;
+}
+
+// The boxes' texts show whole in the system's font, and their bars sit
+// inside their frames, at 96 and at 120 dpi.
 void CheckBoxTextsWhole(const std::string& suffix) {
   OwnerWindow owner;
   {
     CWaitDialog wait('K', WAIT_RESCAN);
     ASSERT_TRUE(wait.Create());
     EXPECT_EQ(textfit::CutTexts(wait.m_hWnd), std::vector<std::string>{});
+    EXPECT_EQ(BarOffFrame(wait.m_hWnd, wait.Bar().m_hWnd), "");
     EXPECT_TRUE(wintest::SaveWindowShot(wait.m_hWnd, "corvanite-texts-wait-box" + suffix));
   }
   CProgressDialog progress;
@@ -234,6 +284,7 @@ void CheckBoxTextsWhole(const std::string& suffix) {
   progress.SetPos(60);
   RedrawWindow(progress.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   EXPECT_EQ(textfit::CutTexts(progress.m_hWnd), std::vector<std::string>{});
+  EXPECT_EQ(BarOffFrame(progress.m_hWnd, progress.Bar().m_hWnd), "");
   EXPECT_TRUE(wintest::SaveWindowShot(progress.m_hWnd, "corvanite-texts-progress-box" + suffix));
   progress.DestroyWindow();
 }

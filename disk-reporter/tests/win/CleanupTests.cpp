@@ -390,9 +390,11 @@ TEST_F(DiskClean, DirectDeletionAsksForProtectedFilesAndKeepsWhatItCannotDelete)
 
 namespace {
 int g_attributeReads = 0;
-// ro.tmp's attributes can be read once (before the run deletes), then no more.
+// ro.tmp's attributes (read in the "\\?\" form) can be read once (before the run
+// deletes), then no more.
 DWORD WINAPI AttributesLostAfterFirstRead(LPCSTR p) {
-  if (lstrcmpiA(p, "D:\\x\\ro.tmp") == 0 && ++g_attributeReads > 1) return INVALID_FILE_ATTRIBUTES;
+  if (lstrcmpiA(p, "\\\\?\\D:\\x\\ro.tmp") == 0 && ++g_attributeReads > 1)
+    return INVALID_FILE_ATTRIBUTES;
   return GetFileAttributesA(p);
 }
 }  // namespace

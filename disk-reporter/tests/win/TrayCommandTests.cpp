@@ -144,6 +144,9 @@ TEST_F(TrayCommands, IconAddedByWindowModeAndDeletedAtTheEnd) {
                {SHOW_TRAY_ONLY, true},
                {SHOW_TASKBAR_AND_TRAY, true},
                {3, false}};
+  // The first shell's layout (up to a 64-character tip): 88 bytes in the
+  // 32-bit program, 104 in the 64-bit test build.
+  const UINT kFirstShellSize = sizeof(void*) == 4 ? 88 : 104;
   for (const auto& c : cases) {
     g_iconCalls.clear();
     StoreSettings(kFixtures, kCfg | c.mode);
@@ -151,7 +154,7 @@ TEST_F(TrayCommands, IconAddedByWindowModeAndDeletedAtTheEnd) {
     HWND wnd = dlg->m_hWnd;
     ASSERT_EQ(CountIconCalls(NIM_ADD), c.added ? 1 : 0) << c.mode;
     const NOTIFYICONDATAA& d = dlg->TrayIconData();
-    EXPECT_EQ(d.cbSize, 88u);
+    EXPECT_EQ(d.cbSize, kFirstShellSize);
     EXPECT_EQ(d.hWnd, wnd);
     EXPECT_EQ(d.uID, 103u);
     EXPECT_EQ(d.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
@@ -159,7 +162,7 @@ TEST_F(TrayCommands, IconAddedByWindowModeAndDeletedAtTheEnd) {
     EXPECT_TRUE(d.hIcon);
     EXPECT_STREQ(d.szTip, "Corvanite");
     if (c.added) {
-      EXPECT_EQ(g_iconCalls[0].data.cbSize, 88u);
+      EXPECT_EQ(g_iconCalls[0].data.cbSize, kFirstShellSize);
     }
     // A restarted shell gets the icon again, when there is one.
     SendMessageA(wnd, RegisterWindowMessageA("TaskbarCreated"), 0, 0);

@@ -63,8 +63,12 @@ bool RunHost(std::string cmd, const std::string& done) {
   PROCESS_INFORMATION pi = {};
   if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
     return false;
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  // Wine gives a Linux program no process handle and leaves hThread unset:
+  // closing it could close a handle of this process.
+  if (pi.hProcess) {
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
   std::string host = "\\\\?\\unix" + done;
   for (char& c : host)
     if (c == '/') c = '\\';

@@ -81,8 +81,12 @@ std::string HostMd5sum(const std::string& unixPath, const char* outPath) {
   PROCESS_INFORMATION pi{};
   if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
     return "";
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
+  // Wine gives a Linux program no process handle and leaves hThread unset:
+  // closing it could close a handle of this process.
+  if (pi.hProcess) {
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
   for (int i = 0; i < 600000 && GetFileAttributesA(outPath) == INVALID_FILE_ATTRIBUTES; ++i)
     Sleep(0);
   char line[64] = {};

@@ -13,6 +13,7 @@
 #include "disk-reporter/resources/AnalysisResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/volumes/VolumeList.h"
+#include "platform/win32/ExactPath.h"
 
 CAnalysisDialog::ShellExecuteFn CAnalysisDialog::s_pfnShellExecute = &::ShellExecuteA;
 IScanFileSystem* CAnalysisDialog::s_pFileSystem = nullptr;
@@ -528,9 +529,18 @@ void CAnalysisDialog::OnRButtonUp(UINT, CPoint) {
   const int line = HoveredLine();
   if (line >= 0 && !m_bScanning) {
     const std::string path = LinePath(line);
-    CWnd* main = AfxGetMainWnd();
-    s_pfnShellExecute(main ? main->m_hWnd : nullptr, "explore", path.c_str(), nullptr, nullptr,
-                      SW_SHOWNORMAL);
+    if (win32::PlainPathAltersNames(path)) {
+      // The shell takes no "\\?\" form (Wine's makes no item of it), and the
+      // plain path would open the sibling ("apache" for "apache.").
+      MessageBox((path + " cannot be opened in Explorer: its name ends in a dot or a space, or is "
+                         "a device name.")
+                     .c_str(),
+                 nullptr, MB_OK | MB_ICONWARNING);
+    } else {
+      CWnd* main = AfxGetMainWnd();
+      s_pfnShellExecute(main ? main->m_hWnd : nullptr, "explore", path.c_str(), nullptr, nullptr,
+                        SW_SHOWNORMAL);
+    }
   }
   Default();
 }

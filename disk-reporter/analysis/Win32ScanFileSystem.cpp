@@ -1,5 +1,7 @@
 #include "disk-reporter/analysis/Win32ScanFileSystem.h"
 
+#include "platform/win32/ExactPath.h"
+
 void Win32ScanFileSystem::Fill(ScanEntry* e) const {
   e->name = m_data.cFileName;
   e->attributes = m_data.dwFileAttributes;
@@ -9,7 +11,9 @@ void Win32ScanFileSystem::Fill(ScanEntry* e) const {
 
 ListResult Win32ScanFileSystem::FindFirst(const char* pattern, ScanEntry* first) {
   FindClose();
-  m_hFind = ::FindFirstFileA(pattern, &m_data);
+  // The "\\?\" form: a folder named "apache." is listed itself, not its
+  // sibling "apache".
+  m_hFind = ::FindFirstFileA(win32::ExtendedPath(pattern).c_str(), &m_data);
   if (m_hFind == INVALID_HANDLE_VALUE)
     return ::GetLastError() == ERROR_ACCESS_DENIED ? ListResult::kAccessDenied
                                                    : ListResult::kOtherError;

@@ -1,6 +1,7 @@
 #pragma once
 // The scan's file system on Windows: FindFirstFileA / FindNextFileA and
-// GetVolumeInformationA.
+// GetVolumeInformationA. Patterns are full paths as the tables store them;
+// each listing reaches the folder spelt so (see platform/win32/ExactPath.h).
 #include <windows.h>
 
 #include "disk-reporter/analysis/AnalysisTables.h"

@@ -10,6 +10,13 @@
 // tables; a path that is not a full file path (a folder, a final backslash,
 // wildcards) is refused and its row stays. The Recycle Bin never destroys a
 // file in silence: where it cannot take one the shell asks first.
+//
+// Every call reaches the listed entry itself ("\\?\" form, see
+// platform/win32/ExactPath.h), and before any delete, recycle or "still
+// there" check the entry is confirmed: the directory spells its name (and
+// every folder name below the volume root) as the listing did and, where the
+// listing knew it, it has the same file index. A file that fails this is
+// gone: nothing is touched and its row goes as for a deleted file.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -30,6 +37,8 @@ class CDeleteOwner {
   // The full path of the file of `row`, from the window's tables; false when
   // the row stands for no file.
   virtual bool RowFilePath(int row, std::string& path) = 0;
+  // The index of that file on its volume as the listing knew it; 0 unknown.
+  virtual std::uint64_t RowFileIndex(int row) { return 0; }
   // Rows of deleted files: locked in place and known by their index (the
   // duplicate finder), or removed and known by their item data (DiskClean).
   virtual bool LocksDeletedRows() const = 0;
@@ -45,7 +54,9 @@ class CDeleteOwner {
 // The system calls of a run; tests replace single ones (a failed attribute
 // read, a failed allocation) where the real system cannot show the case.
 struct DeleteSystemCalls {
-  BOOL(WINAPI* deleteFile)(LPCSTR);
+  // Deletes the file at full path `path` (plain spelling) when it is the
+  // listed one (see DeleteListedFile); the other calls take the "\\?\" form.
+  BOOL (*deleteFile)(const char* path, std::uint64_t fileIndex);
   DWORD(WINAPI* getAttributes)(LPCSTR);
   BOOL(WINAPI* setAttributes)(LPCSTR, DWORD);
   int(WINAPI* fileOperation)(LPSHFILEOPSTRUCTA);
@@ -56,6 +67,14 @@ extern DeleteSystemCalls g_deleteCalls;
 const DeleteSystemCalls& RealDeleteSystemCalls();
 
 constexpr const char* kDeleteProgressTitle = "Corvanite - Deleting...";
+
+// Deletes the file at full path `path` through a handle opened on it, once
+// that handle is confirmed to be the listed entry (exact name below the
+// volume root; `fileIndex`, when not 0, equal): a file gone since the
+// listing never lets the delete fall to a sibling spelt otherwise. False
+// with ERROR_FILE_NOT_FOUND when the entry is gone, else with the error of
+// the failed step.
+BOOL DeleteListedFile(const char* path, std::uint64_t fileIndex);
 
 // A full path of a file as a shell or direct delete may take it: "X:\..." or
 // "\\server\share\...", no final backslash, no '*' or '?'.

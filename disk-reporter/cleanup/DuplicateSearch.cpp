@@ -8,6 +8,8 @@
 #include <io.h>
 #include <windows.h>
 #include <winternl.h>
+
+#include "platform/win32/ExactPath.h"
 #else
 #include <sys/stat.h>
 #endif
@@ -39,7 +41,12 @@ int DupProgressPercent(std::uint64_t done, std::uint64_t total) {
 
 bool StdioDupReader::Open(const char* path) {
   Close();
+#ifdef _WIN32
+  // The "\\?\" form reaches "f.txt." itself, not its sibling "f.txt".
+  m_file = std::fopen(win32::ExtendedPath(path).c_str(), "rb");
+#else
   m_file = std::fopen(path, "rb");
+#endif
   if (m_file) std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
   return m_file != nullptr;
 }
@@ -73,11 +80,10 @@ QueryInformationFileFn QueryInformationFile() {
 }  // namespace
 #endif
 
-std::uint64_t StdioDupReader::FileIndex() {
-  if (!m_file) return 0;
 #ifdef _WIN32
-  const HANDLE h = OsHandle(m_file);
-  if (h == INVALID_HANDLE_VALUE) return 0;
+std::uint64_t HandleFileIndex(void* handle) {
+  const HANDLE h = static_cast<HANDLE>(handle);
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) return 0;
   if (const QueryInformationFileFn query = QueryInformationFile()) {
     IO_STATUS_BLOCK io{};
     LARGE_INTEGER index{};
@@ -87,6 +93,13 @@ std::uint64_t StdioDupReader::FileIndex() {
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(h, &info)) return 0;
   return (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+#endif
+
+std::uint64_t StdioDupReader::FileIndex() {
+  if (!m_file) return 0;
+#ifdef _WIN32
+  return HandleFileIndex(OsHandle(m_file));
 #else
   struct stat st;
   return ::fstat(fileno(m_file), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
@@ -358,7 +371,8 @@ DupOutcome DuplicateSearch::MatchDuplicates(IDupReader& reader, IDupProgress& pr
       }
       for (const DupGroup& g : groups) {
         if (g.members.size() < 2) continue;
-        for (const DupFileRef& f : g.members) m_rows.push_back(DupRow{f, groupNumber, shaded});
+        for (std::size_t m = 0; m < g.members.size(); ++m)
+          m_rows.push_back(DupRow{g.members[m], groupNumber, shaded, g.identities[m].nIndex});
         shaded = !shaded;
         ++groupNumber;
       }

@@ -33,6 +33,11 @@ class IDupReader {
   virtual void Close() = 0;
 };
 
+#ifdef _WIN32
+// The file index of an open file (a HANDLE) on its volume; 0 when unknown.
+std::uint64_t HandleFileIndex(void* handle);
+#endif
+
 // Files read through the C run time, untranslated ("rb"); the 4096-byte
 // blocks come from a 64 KiB stream buffer.
 class StdioDupReader : public IDupReader {
@@ -109,6 +114,7 @@ struct DupRow {
   DupFileRef file;
   std::int32_t nGroup;
   bool bShaded;
+  std::uint64_t nFileIndex = 0;  // the file's index when it was digested; 0 unknown
 };
 
 enum class DupOutcome {

@@ -262,6 +262,7 @@ void CDuplicatesDialog::MatchDuplicates() {
   try {
     m_rowFiles.reserve(m_search.m_rows.size());
     m_rowGroups.reserve(m_search.m_rows.size());
+    m_rowFileIndexes.reserve(m_search.m_rows.size());
   } catch (const std::bad_alloc&) {
     m_bOutOfMemory = true;
     MessageBox("Ran out of memory (Duplicates). Aborting!", nullptr, MB_OK);
@@ -284,6 +285,7 @@ void CDuplicatesDialog::AddDuplicateRow(const DupRow& r) {
   m_wndList.SetItemText(row, 1, size.c_str());
   m_rowFiles.push_back(r.file);
   m_rowGroups.push_back(r.nGroup);
+  m_rowFileIndexes.push_back(r.nFileIndex);
   ++m_nRows;
 }
 
@@ -291,6 +293,11 @@ bool CDuplicatesDialog::RowFilePath(int row, std::string& path) {
   if (row < 0 || row >= static_cast<int>(m_rowFiles.size())) return false;
   path = m_search.FilePath(m_rowFiles[row]);
   return true;
+}
+
+std::uint64_t CDuplicatesDialog::RowFileIndex(int row) {
+  if (row < 0 || row >= static_cast<int>(m_rowFileIndexes.size())) return 0;
+  return m_rowFileIndexes[row];
 }
 
 void CDuplicatesDialog::DeleteSelectedFiles() { ::DeleteSelectedFiles(*this); }

@@ -91,6 +91,7 @@ class CDuplicatesDialog : public CDialog, public CDeleteOwner {
   CWnd& DeletingWindow() override { return *this; }
   CReportListView& DeleteList() override { return m_wndList; }
   bool RowFilePath(int row, std::string& path) override;
+  std::uint64_t RowFileIndex(int row) override;
   bool LocksDeletedRows() const override { return true; }
   const char* OutOfMemoryText() const override { return "Ran out of memory (Duplicates). Aborting!"; }
 
@@ -109,10 +110,12 @@ class CDuplicatesDialog : public CDialog, public CDeleteOwner {
   void ReadWindowsDir();
 
   DuplicateSearch m_search;
-  // Per row, in list order: the file and its group (kept apart from the item
-  // data, whose shade bit a locked row always carries).
+  // Per row, in list order: the file, its group (kept apart from the item
+  // data, whose shade bit a locked row always carries) and its file index
+  // when it was digested (0 unknown).
   std::vector<DupFileRef> m_rowFiles;
   std::vector<std::int32_t> m_rowGroups;
+  std::vector<std::uint64_t> m_rowFileIndexes;
   CReportListView m_wndList;
   CImageList m_imgStates;
   CStatic m_wndStatus;

@@ -34,20 +34,6 @@ namespace {
 
 constexpr std::uint64_t kSparseBytes = 5ull << 30;
 
-// Starts a host program (a Linux one, through Wine's unix path) and waits
-// until `made` exists: Wine's handle of a Linux process does not wait for it.
-bool RunHost(const std::string& commandLine, const char* made) {
-  STARTUPINFOA si = {sizeof si};
-  PROCESS_INFORMATION pi = {};
-  std::string cmd = commandLine;
-  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return false;
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  for (int i = 0; i < 100 && GetFileAttributesA(made) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
-  return GetFileAttributesA(made) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool MakeSparse(const std::string& path, std::uint64_t bytes) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -102,8 +88,8 @@ void BuildFixtures() {
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   // A folder symbolic link back to its own parent: a cycle.
   MakeDirs("K:\\Loop");
-  std::string unixLoop = std::string(std::getenv("SUITE_TEST_RUN_DIR")) + "/drives/k/Loop";
-  RunHost("\\\\?\\unix\\bin\\ln -s " + unixLoop + " " + unixLoop + "/self", "K:\\Loop\\self");
+  const std::string unixLoop = std::string(std::getenv("SUITE_TEST_RUN_DIR")) + "/drives/k/Loop";
+  wintest::UnixSymlink("K:\\Loop", "self", unixLoop);
   for (int i = 0; i < 100; ++i) WriteFileOfSize("M:\\f" + std::to_string(i), 10);
 }
 
@@ -133,6 +119,15 @@ std::unique_ptr<CAnalysisDialog> Open(const char* root) {
   return dlg;
 }
 
+// The window on the root of fixture drive `letter`, which joins the volumes
+// first.
+std::unique_ptr<CAnalysisDialog> OpenAddedDrive(char letter) {
+  g_dwDrives |= 1u << (letter - 'A');
+  g_VolumeList.BuildVolumeList();
+  g_VolumeList.RefreshVolumeSizes();
+  return Open((std::string(1, letter) + ":\\").c_str());
+}
+
 std::vector<std::string> LegendNames(HWND dlg) {
   std::vector<std::string> names;
   for (int k = 0; k < 16; ++k) {
@@ -150,6 +145,12 @@ std::string LegendSize(HWND dlg, int k) {
 void HoverLine(CAnalysisDialog& dlg, int i) { dlg.HoverTick(POINT{100, 34 + 18 * i + 9}); }
 void Click(CAnalysisDialog& dlg, UINT msg, int x = 100, int y = 100) {
   dlg.SendMessage(msg, 0, MAKELPARAM(x, y));
+}
+
+// Legend line `i` hovered and right-clicked: Explorer on its folder.
+void ExploreLine(CAnalysisDialog& dlg, int i) {
+  HoverLine(dlg, i);
+  Click(dlg, WM_RBUTTONUP, 500, 300);
 }
 
 COLORREF Pixel(HWND wnd, int x, int y) {
@@ -230,11 +231,7 @@ TEST_F(AnalysisWindow, FoldersThatDifferOnlyInCaseKeepTheirOwnSizesAndPaths) {
   WriteFileOfSize("N:\\CASE\\Inner\\deep", 500);
   WriteFileOfSize("N:\\Case\\small", 1000);
   ASSERT_EQ(wintest::ReadFileBytes("N:\\Case\\small").size(), 1000u);
-  g_dwDrives |= 1u << ('N' - 'A');
-  g_VolumeList.BuildVolumeList();
-  g_VolumeList.RefreshVolumeSizes();
-
-  auto dlg = Open("N:\\");
+  auto dlg = OpenAddedDrive('N');
   HWND w = dlg->m_hWnd;
   EXPECT_EQ(wintest::DlgItemText(w, IDC_FOLDERS_FOUND), "3 folders found.");
   EXPECT_EQ(wintest::DlgItemText(w, IDC_FILES_FOUND), "3 files found.");
@@ -244,10 +241,8 @@ TEST_F(AnalysisWindow, FoldersThatDifferOnlyInCaseKeepTheirOwnSizesAndPaths) {
   EXPECT_EQ(wintest::DlgItemText(w, IDC_IN_FOLDER), "In folder:  4.39 kB");
   EXPECT_TRUE(wintest::SaveWindowShot(w, "corvanite-analysis-case"));
 
-  HoverLine(*dlg, 1);
-  Click(*dlg, WM_RBUTTONUP, 500, 300);
-  HoverLine(*dlg, 0);
-  Click(*dlg, WM_RBUTTONUP, 500, 300);
+  ExploreLine(*dlg, 1);
+  ExploreLine(*dlg, 0);
   ASSERT_EQ(g_shellCalls.size(), 2u);
   EXPECT_EQ(g_shellCalls[0].file, "N:\\Case\\");
   EXPECT_EQ(g_shellCalls[1].file, "N:\\CASE\\");
@@ -266,6 +261,53 @@ TEST_F(AnalysisWindow, FoldersThatDifferOnlyInCaseKeepTheirOwnSizesAndPaths) {
   EXPECT_EQ(LegendNames(w), (std::vector<std::string>{"*.*"}));
   EXPECT_EQ(LegendSize(w, 0), " 0.98 kB");
   dlg->DestroyWindow();
+}
+
+// O: holds "apache." beside "apache" and "f.txt." beside "f.txt", made from
+// the Linux side: the plain path rules read "O:\apache.\" as "O:\apache\".
+// Each folder keeps its own files and sizes; Explorer, which takes no
+// "\\?\" form, is not sent to the sibling: the window says it cannot open
+// such a folder.
+TEST_F(AnalysisWindow, NamesEndingInADotKeepTheirOwnSizesAndAreNotExploredAsTheirSiblings) {
+  ASSERT_TRUE(wintest::UnixShell(
+      "O:\\",
+      "mkdir -p apache apache./sub && head -c 3000 /dev/zero > apache./a && "
+      "head -c 1000 /dev/zero > apache./sub/s && head -c 500 /dev/zero > apache/b && "
+      "head -c 7000 /dev/zero > f.txt. && printf x > f.txt"));
+  auto dlg = OpenAddedDrive('O');
+  HWND w = dlg->m_hWnd;
+  EXPECT_EQ(wintest::DlgItemText(w, IDC_FOLDERS_FOUND), "3 folders found.");
+  EXPECT_EQ(wintest::DlgItemText(w, IDC_FILES_FOUND), "5 files found.");
+  EXPECT_EQ(LegendNames(w), (std::vector<std::string>{"*.*", "apache.\\", "apache\\"}));
+  EXPECT_EQ(LegendSize(w, 0), " 6.84 kB");  // f.txt. and f.txt: 7001 bytes
+  EXPECT_EQ(LegendSize(w, 1), " 3.91 kB");  // apache.: 4000
+  EXPECT_EQ(LegendSize(w, 2), " 0.49 kB");  // apache: 500
+
+  wintest::MessageBoxCatcher boxes;
+  boxes.Ignore(w);
+  const char* const kCannot =
+      " cannot be opened in Explorer: its name ends in a dot or a space, or is a device name.";
+  ExploreLine(*dlg, 2);
+  ExploreLine(*dlg, 1);
+  ASSERT_EQ(g_shellCalls.size(), 1u);
+  EXPECT_EQ(g_shellCalls[0].file, "O:\\apache\\");
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, std::string("O:\\apache.\\") + kCannot);
+  EXPECT_EQ(boxes.Boxes()[0].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
+
+  Click(*dlg, WM_LBUTTONUP);  // down into apache.
+  EXPECT_EQ(std::string(dlg->CurrentPath()), "O:\\apache.\\");
+  EXPECT_EQ(LegendNames(w), (std::vector<std::string>{"*.*", "sub\\"}));
+  EXPECT_EQ(LegendSize(w, 0), " 2.93 kB");
+  EXPECT_EQ(LegendSize(w, 1), " 0.98 kB");
+  // The folder's own files and its sub-folder lie inside the dotted name too.
+  for (int line : {0, 1}) ExploreLine(*dlg, line);
+  EXPECT_EQ(g_shellCalls.size(), 1u);
+  ASSERT_EQ(boxes.Boxes().size(), 3u);
+  EXPECT_EQ(boxes.Boxes()[1].text, std::string("O:\\apache.\\") + kCannot);
+  EXPECT_EQ(boxes.Boxes()[2].text, std::string("O:\\apache.\\sub\\") + kCannot);
+  dlg->DestroyWindow();
+  ASSERT_TRUE(wintest::UnixShell("O:\\", "rm -rf apache apache. f.txt. f.txt"));
 }
 
 TEST_F(AnalysisWindow, DownUpRefreshAndExplorer) {

@@ -4,6 +4,8 @@
 // driven with messages; its boxes are answered by a MessageBoxCatcher.
 #include <windows.h>
 
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "disk-reporter/analysis/AnalysisTables.h"
 #include "disk-reporter/analysis/Win32ScanFileSystem.h"
 #include "disk-reporter/cleanup/DiskCleanDialog.h"
+#include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/volumes/SizeText.h"
 #include "disk-reporter/volumes/VolumeList.h"
 #include "platform/win32/testing/WineTest.h"
@@ -19,6 +22,41 @@ namespace cleantest {
 
 // The run's Recycle Bin: the trash folder of the test's HOME.
 inline std::string TrashFiles() { return wintest::HostFolder("XDG_DATA_HOME") + "\\Trash\\files"; }
+
+// The Recycle Bin's entries: by the name of each entry's info file, the
+// path it was recycled from, below the prefix's drive links ("d:/docs/notes":
+// the Linux side spells names exactly as the directory does).
+inline std::map<std::string, std::string> TrashEntries() {
+  std::map<std::string, std::string> entries;
+  const std::string info = wintest::HostFolder("XDG_DATA_HOME") + "\\Trash\\info\\";
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((info + "*.trashinfo").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return entries;
+  do {
+    const std::string text = wintest::ReadFileBytes(info + fd.cFileName);
+    const std::size_t path = text.find("\nPath=");
+    const std::size_t from = text.find("/dosdevices/", path);
+    if (path == std::string::npos || from == std::string::npos) continue;
+    const std::size_t start = from + std::strlen("/dosdevices/");
+    entries[fd.cFileName] = text.substr(start, text.find('\n', start) - start);
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return entries;
+}
+
+// The paths of the entries of `now` that `before` did not hold.
+inline std::vector<std::string> NewTrashPaths(const std::map<std::string, std::string>& before,
+                                              const std::map<std::string, std::string>& now) {
+  std::vector<std::string> added;
+  for (const auto& [name, path] : now)
+    if (!before.count(name)) added.push_back(path);
+  return added;
+}
+
+// The option bit of a delete run: direct, or to the Recycle Bin.
+inline std::uint32_t DeleteMode(bool direct) {
+  return direct ? static_cast<std::uint32_t>(CFG_DELETE_DIRECT) : 0;
+}
 
 inline bool Exists(const std::string& p) {
   return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES;

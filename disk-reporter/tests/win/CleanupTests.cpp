@@ -390,9 +390,11 @@ TEST_F(DiskClean, DirectDeletionAsksForProtectedFilesAndKeepsWhatItCannotDelete)
 
 namespace {
 int g_attributeReads = 0;
-// ro.tmp's attributes can be read once (before the run deletes), then no more.
+// ro.tmp's attributes (read in the "\\?\" form) can be read once (before the run
+// deletes), then no more.
 DWORD WINAPI AttributesLostAfterFirstRead(LPCSTR p) {
-  if (lstrcmpiA(p, "D:\\x\\ro.tmp") == 0 && ++g_attributeReads > 1) return INVALID_FILE_ATTRIBUTES;
+  if (lstrcmpiA(p, "\\\\?\\D:\\x\\ro.tmp") == 0 && ++g_attributeReads > 1)
+    return INVALID_FILE_ATTRIBUTES;
   return GetFileAttributesA(p);
 }
 }  // namespace
@@ -474,6 +476,112 @@ TEST_F(DiskClean, FoldersThatDifferOnlyInCaseKeepTheirOwnRowsAndDeletes) {
   EXPECT_FALSE(Exists("D:\\TMP\\x.tmp"));
   EXPECT_EQ(wintest::ReadFileBytes("D:\\Tmp\\x.tmp").size(), 200u);
   EXPECT_EQ(Column(List(), 0), (std::vector<std::string>{"D:\\Tmp\\x.tmp"}));
+}
+
+// D: holds "work." beside "work", made from the Linux side: the plain path
+// rules read "D:\work.\x.tmp" as "D:\work\x.tmp". Each folder's junk is
+// listed with its own size, and a delete or recycle takes exactly the
+// checked file.
+TEST_F(DiskClean, AFolderEndingInADotListsAndLosesOnlyItsOwnJunk) {
+  for (const bool direct : {true, false}) {
+    SCOPED_TRACE(direct ? "direct" : "Recycle Bin");
+    g_dwCfgVal1 = DeleteMode(direct);
+    ASSERT_TRUE(wintest::UnixShell(
+        "D:\\",
+        "mkdir work work. && head -c 300 /dev/zero > work./x.tmp && "
+        "head -c 500 /dev/zero > work/x.tmp && head -c 40 /dev/zero > work/keep.txt"));
+    Open();
+    ASSERT_EQ(Column(List(), 0), (std::vector<std::string>{"D:\\work.\\x.tmp", "D:\\work\\x.tmp"}));
+    EXPECT_EQ(Column(List(), 1), (std::vector<std::string>{"  300 B", "  500 B"}));
+    const auto trashBefore = TrashEntries();
+    Check("D:\\work.\\x.tmp");
+    EXPECT_EQ(Status(), " 0.29 kB, 1 files selected.");
+    catcher.Clear();
+    catcher.QueueAnswer(IDYES);
+    Click(*dlg, IDC_DELETE);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kWarning}));
+    EXPECT_EQ(Column(List(), 0), (std::vector<std::string>{"D:\\work\\x.tmp"}));
+    EXPECT_EQ(wintest::ReadFileBytes("D:\\work\\x.tmp").size(), 500u);
+    EXPECT_TRUE(wintest::UnixShell("D:\\", "test ! -e work./x.tmp"));
+    EXPECT_EQ(NewTrashPaths(trashBefore, TrashEntries()),
+              direct ? std::vector<std::string>{} : std::vector<std::string>{"d:/work./x.tmp"});
+    dlg->DestroyWindow();
+    ASSERT_TRUE(wintest::UnixShell("D:\\", "rm -rf work work."));
+  }
+}
+
+// D:\docs holds "notes" (empty, so listed) and "NOTES" (5,000 bytes, never
+// listed: there before the listing or made after it); D:\p holds "Pair.tmp"
+// and "pair.tmp" (both listed). Under Wine a lookup of a name that is gone
+// finds its sibling in another case. A delete or recycle takes only the
+// listed file and its row goes; a file removed by another program after the
+// listing is gone: nothing is touched and its row goes all the same.
+TEST_F(DiskClean, ACaseSiblingIsNeverTakenForTheListedFile) {
+  const char* const kNotes = "head -c 5000 /dev/zero > docs/NOTES";
+  struct Case {
+    const char* what;
+    bool direct;
+    const char* beforeListing;  // host commands in D: before the scan
+    const char* afterListing;   // and after it
+    const char* checked;
+    std::vector<std::string> rowsAfter;
+    std::vector<std::string> recycled;
+  } cases[] = {
+      // clang-format off
+      {"recycled beside an unlisted sibling", false, kNotes, ":", "D:\\docs\\notes",
+       {"D:\\p\\Pair.tmp", "D:\\p\\pair.tmp"}, {"d:/docs/notes"}},
+      {"recycled beside a sibling made after the listing", false, ":", kNotes, "D:\\docs\\notes",
+       {"D:\\p\\Pair.tmp", "D:\\p\\pair.tmp"}, {"d:/docs/notes"}},
+      {"gone before the recycle", false, kNotes, "rm docs/notes", "D:\\docs\\notes",
+       {"D:\\p\\Pair.tmp", "D:\\p\\pair.tmp"}, {}},
+      {"gone before the delete", true, kNotes, "rm p/pair.tmp", "D:\\p\\pair.tmp",
+       {"D:\\docs\\notes", "D:\\p\\Pair.tmp"}, {}},
+      {"deleted", true, kNotes, ":", "D:\\p\\pair.tmp",
+       {"D:\\docs\\notes", "D:\\p\\Pair.tmp"}, {}},
+      // clang-format on
+  };
+  // A row's path as the Linux side names it below the drive.
+  auto host = [](std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path.substr(3);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_dwCfgVal1 = DeleteMode(c.direct);
+    ASSERT_TRUE(wintest::UnixShell(
+        "D:\\",
+        std::string("mkdir docs p && : > docs/notes && head -c 100 /dev/zero > p/Pair.tmp && "
+                    "head -c 200 /dev/zero > p/pair.tmp && ") +
+            c.beforeListing));
+    Open();
+    ASSERT_EQ(Column(List(), 0),
+              (std::vector<std::string>{"D:\\docs\\notes", "D:\\p\\Pair.tmp", "D:\\p\\pair.tmp"}));
+    ASSERT_TRUE(wintest::UnixShell("D:\\", c.afterListing));
+    const auto trashBefore = TrashEntries();
+    Check(c.checked);
+    catcher.Clear();
+    catcher.QueueAnswer(IDYES);
+    Click(*dlg, IDC_DELETE);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kWarning}));
+    EXPECT_EQ(Column(List(), 0), c.rowsAfter);
+    EXPECT_EQ(List().m_nCheckedCount, 0);
+    EXPECT_EQ(Status(), " 0.00 kB, 0 files selected.");
+    EXPECT_EQ(NewTrashPaths(trashBefore, TrashEntries()), c.recycled);
+    // The checked file is gone, each remaining row's file is there, and the
+    // siblings are untouched.
+    std::string there = "test ! -e " + host(c.checked);
+    for (const std::string& row : c.rowsAfter) there += " && test -e " + host(row);
+    EXPECT_TRUE(wintest::UnixShell("D:\\", there)) << there;
+    EXPECT_TRUE(wintest::UnixShell("D:\\",
+                                   "test $(wc -c < docs/NOTES) = 5000 && "
+                                   "test $(wc -c < p/Pair.tmp) = 100"));
+    // A second press has nothing left to take.
+    catcher.Clear();
+    Click(*dlg, IDC_DELETE);
+    EXPECT_TRUE(BoxTexts().empty());
+    dlg->DestroyWindow();
+    ASSERT_TRUE(wintest::UnixShell("D:\\", "rm -rf docs p"));
+  }
 }
 
 TEST_F(DiskClean, TheRecycleBinTakesCheckedFilesAndKeepsWhatTheUserDeclines) {

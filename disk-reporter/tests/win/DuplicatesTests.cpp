@@ -17,6 +17,7 @@
 #include "disk-reporter/resources/DuplicatesResource.h"
 #include "disk-reporter/settings/SettingsGlobals.h"
 #include "disk-reporter/tests/win/CleanupTestSupport.h"
+#include "disk-reporter/tests/win/FixtureDrives.h"
 #include "disk-reporter/tests/win/LargeFontsChild.h"
 #include "disk-reporter/tests/win/MainWindowFixture.h"
 
@@ -180,6 +181,22 @@ class Finder : public ::testing::Test {
   void CheckOnly(const std::vector<int>& rows) {
     Click(*dlg, IDC_SELECT_NONE);
     for (int r : rows) List().ToggleCheck(r);
+  }
+  // The rows' paths in sorted order.
+  std::vector<std::string> SortedPaths() {
+    auto paths = Paths();
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+  // Checks only the row of `path` and presses Delete, answering Yes to the
+  // warning; returns the row.
+  int DeleteOnly(const std::string& path) {
+    const int row = RowOf(List(), path);
+    CheckOnly({row});
+    messages.clear();
+    catcher.QueueAnswer(IDYES);
+    Click(*dlg, IDC_DELETE);
+    return row;
   }
 
   wintest::MessageBoxCatcher catcher;
@@ -570,6 +587,92 @@ TEST_F(Finder, CopiesInFoldersThatDifferOnlyInCaseAreTwoFiles) {
   EXPECT_EQ(wintest::ReadFileBytes("D:\\Dup\\same.dat"), data);
   EXPECT_TRUE(IsLocked(static_cast<std::uint32_t>(List().GetItemData(upper))));
   EXPECT_FALSE(IsLocked(static_cast<std::uint32_t>(List().GetItemData(1 - upper))));
+}
+
+// D:\lib. beside D:\lib, made from the Linux side: the plain path rules
+// read "D:\lib.\a.bin" as "D:\lib\a.bin". The copy in lib. is listed with its
+// own size, found by its own bytes and deleted or recycled itself; lib's
+// file of that name, another size and other bytes, stays.
+TEST_F(Finder, ACopyInAFolderEndingInADotIsReadAndDeletedItself) {
+  const std::string data = Pattern(3000, 21), sibling = Pattern(2000, 22);
+  for (const bool direct : {true, false}) {
+    SCOPED_TRACE(direct ? "direct" : "Recycle Bin");
+    ASSERT_TRUE(wintest::UnixShell("D:\\", "mkdir lib lib. copy"));
+    ASSERT_TRUE(PutBytes(HostFolder('D') + "\\lib.\\a.bin", data));
+    ASSERT_TRUE(PutBytes("D:\\copy\\a.bin", data));
+    ASSERT_TRUE(PutBytes("D:\\lib\\a.bin", sibling));
+    g_dwCfgVal1 = kFinderCfg | DeleteMode(direct);
+    ASSERT_TRUE(Open("D"));
+    ASSERT_EQ(SortedPaths(), (std::vector<std::string>{"D:\\copy\\a.bin", "D:\\lib.\\a.bin"}));
+    const auto trashBefore = TrashEntries();
+    const int row = DeleteOnly("D:\\lib.\\a.bin");
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kWarning}));
+    EXPECT_TRUE(wintest::UnixShell("D:\\", "test ! -e lib./a.bin"));
+    EXPECT_EQ(wintest::ReadFileBytes("D:\\lib\\a.bin"), sibling);
+    EXPECT_EQ(wintest::ReadFileBytes("D:\\copy\\a.bin"), data);
+    EXPECT_EQ(NewTrashPaths(trashBefore, TrashEntries()),
+              direct ? std::vector<std::string>{} : std::vector<std::string>{"d:/lib./a.bin"});
+    EXPECT_TRUE(IsLocked(static_cast<std::uint32_t>(List().GetItemData(row))));
+    EXPECT_FALSE(IsLocked(static_cast<std::uint32_t>(List().GetItemData(1 - row))));
+    dlg->DestroyWindow();
+    ASSERT_TRUE(wintest::UnixShell("D:\\", "rm -rf lib lib. copy"));
+  }
+}
+
+// D:\pics holds "photo.jpg", a copy of D:\other\photo.jpg, beside
+// "PHOTO.JPG" (another size, never listed). Under Wine a lookup of a name
+// that is gone finds its sibling in another case. The listed copy alone is
+// recycled or deleted; one removed by another program after the listing, or
+// replaced by another file of its name, is gone: nothing is touched and its
+// row is locked as for a deleted file.
+TEST_F(Finder, ACaseSiblingIsNeverTakenForAListedCopy) {
+  const std::string data = Pattern(3000, 31);
+  const char* const kReplace =
+      "cp other/photo.jpg pics/new && rm pics/photo.jpg && mv pics/new pics/photo.jpg";
+  struct Case {
+    const char* what;
+    bool direct;
+    const char* afterListing;  // host commands in D: after the listing
+    bool photoRemains;         // D:\pics\photo.jpg exists afterwards
+    std::vector<std::string> recycled;
+  } cases[] = {
+      {"recycled", false, ":", false, {"d:/pics/photo.jpg"}},
+      {"deleted", true, ":", false, {}},
+      {"gone before the recycle", false, "rm pics/photo.jpg", false, {}},
+      {"gone before the delete", true, "rm pics/photo.jpg", false, {}},
+      {"replaced before the recycle", false, kReplace, true, {}},
+      {"replaced before the delete", true, kReplace, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_dwCfgVal1 = kFinderCfg | DeleteMode(c.direct);
+    ASSERT_TRUE(wintest::UnixShell("D:\\", "mkdir pics other"));
+    ASSERT_TRUE(PutBytes("D:\\pics\\photo.jpg", data));
+    ASSERT_TRUE(PutBytes("D:\\other\\photo.jpg", data));
+    ASSERT_TRUE(wintest::UnixShell("D:\\", "head -c 4000 /dev/zero > pics/PHOTO.JPG"));
+    ASSERT_TRUE(Open("D"));
+    ASSERT_EQ(SortedPaths(),
+              (std::vector<std::string>{"D:\\other\\photo.jpg", "D:\\pics\\photo.jpg"}));
+    ASSERT_TRUE(wintest::UnixShell("D:\\", c.afterListing));
+    const auto trashBefore = TrashEntries();
+    const int row = DeleteOnly("D:\\pics\\photo.jpg");
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kWarning}));
+    EXPECT_TRUE(IsLocked(static_cast<std::uint32_t>(List().GetItemData(row))));
+    EXPECT_FALSE(IsLocked(static_cast<std::uint32_t>(List().GetItemData(1 - row))));
+    EXPECT_EQ(List().m_nCheckedCount, 0);
+    EXPECT_EQ(NewTrashPaths(trashBefore, TrashEntries()), c.recycled);
+    EXPECT_TRUE(wintest::UnixShell("D:\\", "test $(wc -c < pics/PHOTO.JPG) = 4000"));
+    EXPECT_TRUE(wintest::UnixShell(
+        "D:\\", std::string("test ") + (c.photoRemains ? "" : "! ") + "-e pics/photo.jpg"));
+    EXPECT_EQ(wintest::ReadFileBytes("D:\\other\\photo.jpg"), data);
+    // A locked row cannot be checked again: a second press does nothing.
+    List().ToggleCheck(row);
+    messages.clear();
+    Click(*dlg, IDC_DELETE);
+    EXPECT_TRUE(MessageTexts().empty());
+    dlg->DestroyWindow();
+    ASSERT_TRUE(wintest::UnixShell("D:\\", "rm -rf pics other"));
+  }
 }
 
 TEST_F(Finder, BaseSelectAskedTwiceKeepsOneCopyOfEveryGroupBeforeAndAfterADelete) {

@@ -462,17 +462,28 @@ bool ListsExactly(const std::string& folder, const std::string& name) {
   return found;
 }
 
-// Runs a host program through the \\?\unix\ path and waits until folder
-// lists `name`: Wine's handle of a Linux process may not wait for it.
-bool RunUnixMaking(std::string cmd, const std::string& folder, const std::string& name) {
+// Starts a host program through the \\?\unix\ path; false when it did not
+// start. For a Linux program Wine gives no process handle and leaves hThread
+// unset (seen holding this process's standard output handle): only the
+// handles of a Windows process are waited for (up to `waitMs`) and closed.
+bool StartHostProgram(std::string cmd, DWORD waitMs) {
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
     return false;
-  WaitForSingleObject(pi.hProcess, 10000);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
+  if (pi.hProcess) {
+    WaitForSingleObject(pi.hProcess, waitMs);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+  return true;
+}
+
+// Runs a host program and waits until folder lists `name`: Wine's handle of
+// a Linux process may not wait for it.
+bool RunUnixMaking(std::string cmd, const std::string& folder, const std::string& name) {
+  if (!StartHostProgram(std::move(cmd), 10000)) return false;
   for (int i = 0; i < 100 && !ListsExactly(folder, name); ++i) Sleep(20);
   return ListsExactly(folder, name);
 }
@@ -508,14 +519,7 @@ bool UnixShell(const std::string& folder, const std::string& script) {
   if (unixMark.empty()) return false;
   std::string cmd = "\\\\?\\unix\\bin\\sh -c \"cd '" + unixFolder + "' && { " + script +
                     "; } && : > '" + unixMark + "'\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return false;
-  WaitForSingleObject(pi.hProcess, 30000);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
+  if (!StartHostProgram(std::move(cmd), 30000)) return false;
   bool done = false;
   for (int i = 0; i < 500 && !(done = GetFileAttributesA(mark.c_str()) != INVALID_FILE_ATTRIBUTES);
        ++i)

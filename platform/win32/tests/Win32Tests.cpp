@@ -218,3 +218,45 @@ TEST_F(ExactPathFixture, OnlyTheEntrySpeltExactlyIsFound) {
   ASSERT_TRUE(win32::FindExactEntry(std::u16string_view(u"C:\\xp\\apache."), &fw));
   EXPECT_EQ(std::wstring(fw.cFileName), L"apache.");
 }
+
+namespace {
+// Leaves `h` in the stack below the caller, where the next calls find it in
+// their unset locals.
+__attribute__((noinline)) void LeaveOnStack(HANDLE h) {
+  volatile HANDLE slots[8192];
+  for (volatile HANDLE& slot : slots) slot = h;
+}
+}  // namespace
+
+// A Linux program started from the test leaves the test's handles open: for
+// such a program Wine's process start gives no process handle and leaves
+// the thread handle unset, holding whatever the stack held (from the
+// second start on, here).
+TEST(HostPrograms, LeaveTheCallersHandlesOpen) {
+  const HANDLE own =
+      CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(own, INVALID_HANDLE_VALUE);
+  wintest::RemoveTree("C:\\hp");
+  ASSERT_TRUE(wintest::MakeDirs("C:\\hp"));
+  const struct {
+    const char* what;
+    bool (*run)(const std::string& name);
+  } helpers[] = {
+      {"UnixShell", [](const std::string&) { return wintest::UnixShell("C:\\hp", ":"); }},
+      {"UnixMakeFolder",
+       [](const std::string& name) { return wintest::UnixMakeFolder("C:\\hp", name); }},
+      {"UnixSymlink",
+       [](const std::string& name) { return wintest::UnixSymlink("C:\\hp", name + ".lnk", "."); }},
+  };
+  DWORD flags = 0;
+  for (const auto& h : helpers) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(std::string(h.what) + " " + std::to_string(i));
+      LeaveOnStack(own);
+      ASSERT_TRUE(h.run("m" + std::to_string(i)));
+      EXPECT_TRUE(GetHandleInformation(own, &flags));
+    }
+  }
+  CloseHandle(own);
+  wintest::UnixShell("C:\\", "rm -rf hp");
+}

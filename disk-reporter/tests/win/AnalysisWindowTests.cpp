@@ -295,6 +295,9 @@ TEST_F(AnalysisWindow, NamesEndingInADotKeepTheirOwnSizesAndAreNotExploredAsThei
   EXPECT_EQ(boxes.Boxes()[0].text, std::string("O:\\apache.\\") + kCannot);
   EXPECT_EQ(boxes.Boxes()[0].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
 
+  // The boxes' own loops ran the window's hover ticks with the pointer
+  // away: line 1 is hovered again before the click takes it down.
+  HoverLine(*dlg, 1);
   Click(*dlg, WM_LBUTTONUP);  // down into apache.
   EXPECT_EQ(std::string(dlg->CurrentPath()), "O:\\apache.\\");
   EXPECT_EQ(LegendNames(w), (std::vector<std::string>{"*.*", "sub\\"}));

@@ -446,6 +446,20 @@ std::string HostPathOf(const std::string& path) {
   return result;
 }
 
+bool StartHostProgram(std::string cmd, DWORD waitMs) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  if (pi.hProcess) {
+    WaitForSingleObject(pi.hProcess, waitMs);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+  return true;
+}
+
 namespace {
 
 // True when `folder` lists an entry spelt exactly `name` (a lookup by path
@@ -460,24 +474,6 @@ bool ListsExactly(const std::string& folder, const std::string& name) {
   while (!found && FindNextFileA(h, &d));
   FindClose(h);
   return found;
-}
-
-// Starts a host program through the \\?\unix\ path; false when it did not
-// start. For a Linux program Wine gives no process handle and leaves hThread
-// unset (seen holding this process's standard output handle): only the
-// handles of a Windows process are waited for (up to `waitMs`) and closed.
-bool StartHostProgram(std::string cmd, DWORD waitMs) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return false;
-  if (pi.hProcess) {
-    WaitForSingleObject(pi.hProcess, waitMs);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-  }
-  return true;
 }
 
 // Runs a host program and waits until folder lists `name`: Wine's handle of

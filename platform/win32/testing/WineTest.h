@@ -146,6 +146,12 @@ bool UnixSymlink(const std::string& folder, const std::string& name, const std::
 // (Linux) folder can hold names that differ only in case ("CASE", "Case").
 // False when it could not be made.
 bool UnixMakeFolder(const std::string& folder, const std::string& name);
+// Starts a host program through the \\?\unix\ path (`cmd` is the whole
+// command line); false when it did not start. For a Linux program Wine gives
+// no process handle and leaves hThread unset (seen holding this process's
+// standard output handle): only a Windows process's handles are waited for
+// (up to `waitMs`) and closed.
+bool StartHostProgram(std::string cmd, DWORD waitMs);
 // Runs `script` with the host's /bin/sh in the host folder behind `folder`
 // and waits until it is done: fixtures made from the Linux side, with names
 // that the plain path rules take for another ("apache." beside "apache",

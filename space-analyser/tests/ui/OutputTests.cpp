@@ -44,13 +44,7 @@ std::string RunHost(const std::string& command, const std::string& output = "C:\
   const std::string out = wintest::HostPathOf(output);
   std::string line = "\\\\?\\unix\\bin\\sh -c \"PATH=/usr/local/bin:/usr/bin:/bin; " + command + " > '" + out +
                      ".part' 2>/dev/null; mv '" + out + ".part' '" + out + "'\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return {};
-  WaitForSingleObject(pi.hProcess, 60000);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  if (!wintest::StartHostProgram(line, 60000)) return {};
   wintest::PumpUntil([&] { return Exists(output); }, 30000);
   return ReadAll(output);
 }

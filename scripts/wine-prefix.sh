@@ -5,7 +5,7 @@
 # Concurrent callers wait on a lock; the finished template holds a stamp file
 # naming its make-up (an older template is made again).
 set -euo pipefail
-stamp=2
+stamp=3
 template=$1
 arch=${2:-win32}
 if [ "$arch" = win64 ]; then wine=$(command -v wine64 || echo /usr/lib/wine/wine64); else wine=wine; fi
@@ -24,7 +24,9 @@ if [ "$(cat "$template/.suite-ready" 2>/dev/null)" != "$stamp $arch" ]; then
   # for the caption buttons) unless they are in the prefix's Fonts folder.
   cp -n /usr/share/wine/fonts/*.ttf "$template/drive_c/windows/Fonts/" 2>/dev/null || true
   # Every program of a test runs in Wine's virtual desktop, so frames and
-  # captions are drawn and screenshots show what a user sees.
+  # captions are drawn and screenshots show what a user sees. A program that
+  # crashes gets its backtrace written out, with no crash window left open
+  # on the test's display for nobody to close.
   cat > "$template/drive_c/desktop.reg" <<'REG'
 REGEDIT4
 
@@ -33,6 +35,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
 "Default"="1280x1024"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
 REG
   WINEARCH=$arch WINEPREFIX="$template" WINEDEBUG=-all HOME="$home" DISPLAY= \
     "$wine" regedit /S 'C:\desktop.reg' >/dev/null 2>&1 || true
